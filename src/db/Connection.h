@@ -1,0 +1,58 @@
+#pragma once
+
+#include "db/ConnectionSettings.h"
+#include "db/Firebird.h"
+
+#include <QString>
+
+#include <vector>
+
+class Regional;
+class Transaction;
+class StoredProc;
+
+// One attachment to the till's database (the `ibcdbTRALEX` of the main window). Text travels
+// as 8-bit text in the workstation's ANSI code page; the server transliterates it to the
+// database's own character set.
+class Connection {
+public:
+    explicit Connection(const Regional& regional);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void open(const ConnectionSettings& settings);
+    // Creates a new database file (UTF8, dialect 3) owned by the given user and stays attached.
+    void create(const QString& path, const QString& user, bool forcedWrites);
+    // Ends the transactions and statements that depend on the attachment, then detaches.
+    void close();
+    bool connected() const { return attachment_ != nullptr; }
+
+    Firebird::IAttachment* attachment() const;
+    const Regional& regional() const { return regional_; }
+    fb::Status& status() { return status_; }
+    // Firebird's id of the character set the connection talks in.
+    unsigned charsetId() const { return charsetId_; }
+
+    // Runs one SQL statement without parameters or result (scripts, maintenance).
+    void executeSql(Firebird::ITransaction* transaction, const QString& sql);
+
+    // Builds the attach/create parameter block for a user (password omitted when empty).
+    fb::Ref<Firebird::IXpbBuilder> parameterBlock(const QString& user, const QString& password);
+
+private:
+    friend class Transaction;
+    friend class StoredProc;
+    void enlist(Transaction* t);
+    void delist(Transaction* t);
+    void enlist(StoredProc* p);
+    void delist(StoredProc* p);
+
+    const Regional& regional_;
+    fb::Status status_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    unsigned charsetId_;
+    QByteArray charsetName_;
+    std::vector<Transaction*> transactions;
+    std::vector<StoredProc*> procedures;
+};

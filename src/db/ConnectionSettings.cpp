@@ -1,0 +1,84 @@
+#include "db/ConnectionSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString serverDefaultPath = QStringLiteral("/baza/tarvik.fdb");
+
+void refuseReadableSecret(const QString& iniFile) {
+    const QFileDevice::Permissions p = QFileInfo(iniFile).permissions();
+    if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        throw SettingsError(
+            QStringLiteral("Plik ustawień %1 zawiera hasło, a mogą go czytać inni użytkownicy. "
+                           "Ogranicz dostęp poleceniem: chmod 600 %1")
+                .arg(iniFile)
+                .toStdString());
+}
+
+} // namespace
+
+QString ConnectionSettings::attachString() const {
+    if (embedded())
+        return databasePath;
+    return QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(databasePath);
+}
+
+QString ConnectionSettings::describe() const {
+    return QStringLiteral("%1 (użytkownik %2)").arg(attachString(), user);
+}
+
+QString ConnectionSettings::defaultIniFile() {
+    return QDir::homePath() + QStringLiteral("/.config/tarvik/tarvik.conf");
+}
+
+QString ConnectionSettings::defaultEmbeddedPath(const QProcessEnvironment& env) {
+    QString dataHome = env.value(QStringLiteral("XDG_DATA_HOME"));
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/tarvik/tarvik.fdb");
+}
+
+ConnectionSettings ConnectionSettings::load() {
+    return load(QProcessEnvironment::systemEnvironment(), defaultIniFile());
+}
+
+ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env, const QString& iniFile) {
+    ConnectionSettings s;
+    if (QFileInfo::exists(iniFile)) {
+        QSettings ini(iniFile, QSettings::IniFormat);
+        if (ini.status() != QSettings::NoError)
+            throw SettingsError(
+                QStringLiteral("Nie można odczytać pliku ustawień %1").arg(iniFile).toStdString());
+        ini.beginGroup(QStringLiteral("database"));
+        if (ini.contains(QStringLiteral("password"))) {
+            refuseReadableSecret(iniFile);
+            s.password = ini.value(QStringLiteral("password")).toString();
+        }
+        s.host = ini.value(QStringLiteral("host")).toString();
+        s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+        s.databasePath = ini.value(QStringLiteral("path")).toString();
+        s.user = ini.value(QStringLiteral("user"), s.user).toString();
+    }
+
+    auto override = [&env](const char* name, QString& field) {
+        if (env.contains(QLatin1String(name)))
+            field = env.value(QLatin1String(name));
+    };
+    override("TARVIK_DB_HOST", s.host);
+    override("TARVIK_DB_PATH", s.databasePath);
+    override("TARVIK_DB_USER", s.user);
+    override("TARVIK_DB_PASSWORD", s.password);
+    if (env.contains(QStringLiteral("TARVIK_DB_PORT"))) {
+        bool ok = false;
+        s.port = env.value(QStringLiteral("TARVIK_DB_PORT")).toInt(&ok);
+        if (!ok || s.port <= 0 || s.port > 65535)
+            throw SettingsError("TARVIK_DB_PORT nie jest poprawnym numerem portu");
+    }
+
+    if (s.databasePath.isEmpty())
+        s.databasePath = s.embedded() ? defaultEmbeddedPath(env) : serverDefaultPath;
+    return s;
+}

@@ -1,0 +1,55 @@
+#include "db/DatabaseFile.h"
+
+#include "db/Connection.h"
+#include "db/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace databaseFile {
+
+void create(const QString& path, Contents contents, Durability durability,
+            const Regional& regional) {
+    Connection admin(regional);
+    admin.create(path, schema::adminUser, durability == Durability::ForcedWrites);
+    schema::migrate(admin);
+    if (contents == Contents::WithDemoData)
+        schema::loadDemoData(admin);
+    admin.close();
+}
+
+int migrate(const QString& path, const Regional& regional) {
+    Connection admin(regional);
+    ConnectionSettings local;
+    local.databasePath = path;
+    local.user = schema::adminUser;
+    admin.open(local);
+    const int version = schema::migrate(admin);
+    admin.close();
+    return version;
+}
+
+void prepareEmbedded(const ConnectionSettings& settings, const Regional& regional) {
+    if (!settings.embedded())
+        return;
+    const QFileInfo file(settings.databasePath);
+    if (file.exists()) {
+        migrate(settings.databasePath, regional);
+        return;
+    }
+    if (!QDir().mkpath(file.absolutePath()))
+        throw DbError(QStringLiteral("Nie można utworzyć folderu bazy danych %1. Sprawdź prawa "
+                                     "zapisu albo wskaż inne miejsce zmienną TARVIK_DB_PATH.")
+                          .arg(file.absolutePath()));
+    try {
+        create(settings.databasePath, Contents::WithDemoData, Durability::ForcedWrites, regional);
+    } catch (const DbError& e) {
+        // A half-made file would look like a database on the next start.
+        QFile::remove(settings.databasePath);
+        throw DbError(QStringLiteral("Nie można utworzyć bazy danych %1: %2")
+                          .arg(settings.databasePath, e.message()),
+                      e.codes(), e.sqlState());
+    }
+}
+
+} // namespace databaseFile

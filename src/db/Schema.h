@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// The till's database structure, kept as numbered SQL scripts built into the program. A
+// database remembers the last script applied (table SCHEMA_VERSION), so a newer program
+// brings an existing database up to date instead of needing a new one.
+namespace schema {
+
+int latestVersion();
+// The version a database has reached; 0 for an empty database.
+int currentVersion(Connection& admin);
+// Applies every script newer than the database's version, in order; returns the new version.
+int migrate(Connection& admin);
+// Fills a new database with workers, articles and earlier orders to try the till with.
+void loadDemoData(Connection& admin);
+// Runs a whole script, one statement per transaction (DDL must be committed before use).
+void runScript(Connection& admin, const QString& script);
+
+// The user that owns and maintains the database's structure.
+inline const QString adminUser = QStringLiteral("SYSDBA");
+
+} // namespace schema

@@ -1,0 +1,348 @@
+#include "db/StoredProc.h"
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "platform/Regional.h"
+
+#include <ibase.h>
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned initialInputLength = 64;
+constexpr unsigned maxVarcharLength = 32765;
+
+unsigned grownLength(unsigned needed) {
+    unsigned len = initialInputLength;
+    while (len < needed && len < maxVarcharLength)
+        len = std::min(len * 2, maxVarcharLength);
+    return len;
+}
+
+QString scaledToText(qint64 value, int scale, const Regional& regional) {
+    return regional.formatFloat(static_cast<double>(value) * std::pow(10.0, scale));
+}
+
+template <typename T> T load(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+QDate decodeDate(ISC_DATE date) {
+    unsigned y = 0, m = 0, d = 0;
+    fb::util()->decodeDate(date, &y, &m, &d);
+    return QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+QTime decodeTime(ISC_TIME time) {
+    unsigned h = 0, m = 0, s = 0, frac = 0;
+    fb::util()->decodeTime(time, &h, &m, &s, &frac);
+    return QTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s),
+                 static_cast<int>(frac / 10));
+}
+
+} // namespace
+
+StoredProc::StoredProc(Connection& connection, Transaction& transaction, QString procedureName,
+                       QStringList inputNames, Kind kind)
+    : connection(connection)
+    , transaction(transaction)
+    , name(std::move(procedureName))
+    , inputs(std::move(inputNames))
+    , kind(kind)
+    , values(static_cast<size_t>(inputs.size()))
+    , inputLengths(static_cast<size_t>(inputs.size()), initialInputLength) {
+    connection.enlist(this);
+}
+
+StoredProc::~StoredProc() {
+    unprepare();
+    connection.delist(this);
+}
+
+QString StoredProc::sql() const {
+    QStringList marks;
+    for (int i = 0; i < inputs.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString args = inputs.isEmpty() ? QString() : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return kind == Kind::Query ? QStringLiteral("SELECT * FROM %1%2").arg(name, args)
+                               : QStringLiteral("EXECUTE PROCEDURE %1%2").arg(name, args);
+}
+
+int StoredProc::inputIndex(const QString& input) const {
+    const int i = inputs.indexOf(input);
+    if (i < 0)
+        throw DbError(QStringLiteral("Procedura %1 nie ma parametru %2").arg(name, input));
+    return i;
+}
+
+void StoredProc::setParam(const QString& input, const QString& text) {
+    values[static_cast<size_t>(inputIndex(input))] = connection.regional().toAnsi(text);
+}
+
+void StoredProc::setParam(const QString& input, qint64 value) {
+    values[static_cast<size_t>(inputIndex(input))] = QByteArray::number(value);
+}
+
+void StoredProc::setParam(const QString& input, double value) {
+    // The server reads numeric text with a '.' whatever the workstation writes.
+    values[static_cast<size_t>(inputIndex(input))] = QByteArray::number(value, 'g', 17);
+}
+
+void StoredProc::setParam(const QString& input, const QDate& date) {
+    if (!date.isValid())
+        return setNull(input);
+    values[static_cast<size_t>(inputIndex(input))] = date.toString(Qt::ISODate).toLatin1();
+}
+
+void StoredProc::setNull(const QString& input) {
+    values[static_cast<size_t>(inputIndex(input))].reset();
+}
+
+void StoredProc::clearParams() {
+    for (auto& v : values)
+        v.reset();
+}
+
+void StoredProc::prepare() {
+    if (statement)
+        return;
+    fb::Status& st = connection.status();
+    statement = connection.attachment()->prepare(
+        &st, transaction.handle(), 0, sql().toLatin1().constData(), SQL_DIALECT_V6,
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+
+    outputMeta.reset(statement->getOutputMetadata(&st));
+    const unsigned n = outputMeta->getCount(&st);
+    columns.clear();
+    columns.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+        columns.push_back(Column{QString::fromLatin1(outputMeta->getField(&st, i)),
+                                 outputMeta->getType(&st, i) & ~1u, outputMeta->getOffset(&st, i),
+                                 outputMeta->getNullOffset(&st, i), outputMeta->getLength(&st, i),
+                                 outputMeta->getCharSet(&st, i), outputMeta->getScale(&st, i)});
+    row.assign(outputMeta->getMessageLength(&st), 0);
+    inputMeta.reset();
+}
+
+// Describes every input as a nullable VARCHAR in the connection's character set, long enough
+// for the longest value so far, and writes the values into the input message.
+void StoredProc::bindInputs() {
+    if (inputs.isEmpty())
+        return;
+    fb::Status& st = connection.status();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const unsigned needed = values[i] ? static_cast<unsigned>(values[i]->size()) : 0;
+        if (needed > inputLengths[i]) {
+            if (needed > maxVarcharLength)
+                throw DbError(QStringLiteral("Wartość parametru %1 procedury %2 jest za długa")
+                                  .arg(inputs[static_cast<qsizetype>(i)], name));
+            inputLengths[i] = grownLength(needed);
+            inputMeta.reset();
+        }
+    }
+    if (!inputMeta) {
+        fb::Ref<Firebird::IMetadataBuilder> builder(
+            fb::master()->getMetadataBuilder(&st, static_cast<unsigned>(inputs.size())));
+        for (unsigned i = 0; i < inputLengths.size(); ++i) {
+            builder->setType(&st, i, SQL_VARYING + 1);
+            builder->setLength(&st, i, inputLengths[i]);
+            builder->setCharSet(&st, i, connection.charsetId());
+        }
+        inputMeta.reset(builder->getMetadata(&st));
+        inputBuffer.assign(inputMeta->getMessageLength(&st), 0);
+    }
+    for (unsigned i = 0; i < values.size(); ++i) {
+        unsigned char* field = inputBuffer.data() + inputMeta->getOffset(&st, i);
+        const short isNull = values[i] ? 0 : -1;
+        std::memcpy(inputBuffer.data() + inputMeta->getNullOffset(&st, i), &isNull, sizeof isNull);
+        const ISC_USHORT len = values[i] ? static_cast<ISC_USHORT>(values[i]->size()) : 0;
+        std::memcpy(field, &len, sizeof len);
+        if (len)
+            std::memcpy(field + sizeof len, values[i]->constData(), len);
+    }
+}
+
+void StoredProc::open() {
+    close();
+    prepare();
+    bindInputs();
+    fb::Status& st = connection.status();
+    cursor = statement->openCursor(&st, transaction.handle(), inputMeta.get(),
+                                   inputBuffer.empty() ? nullptr : inputBuffer.data(),
+                                   outputMeta.get(), 0);
+    atEnd = false;
+    next();
+}
+
+bool StoredProc::next() {
+    if (!cursor || atEnd)
+        return false;
+    atEnd = cursor->fetchNext(&connection.status(), row.data()) != Firebird::IStatus::RESULT_OK;
+    return !atEnd;
+}
+
+void StoredProc::close() {
+    atEnd = true;
+    if (!cursor)
+        return;
+    try {
+        cursor->close(&connection.status()); // frees the interface on success
+    } catch (const DbError&) {
+        cursor->release();
+    }
+    cursor = nullptr;
+}
+
+void StoredProc::execute() {
+    close();
+    prepare();
+    bindInputs();
+    try {
+        statement->execute(&connection.status(), transaction.handle(), inputMeta.get(),
+                           inputBuffer.empty() ? nullptr : inputBuffer.data(), outputMeta.get(),
+                           row.empty() ? nullptr : row.data());
+        transaction.commit();
+    } catch (const DbError&) {
+        transaction.end();
+        throw;
+    }
+}
+
+void StoredProc::unprepare() {
+    close();
+    if (!statement)
+        return;
+    try {
+        statement->free(&connection.status()); // frees the interface on success
+    } catch (const DbError&) {
+        statement->release();
+    }
+    statement = nullptr;
+    outputMeta.reset();
+    inputMeta.reset();
+}
+
+int StoredProc::column(const QString& columnName) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == columnName)
+            return static_cast<int>(i);
+    throw DbError(QStringLiteral("Procedura %1 nie zwraca kolumny %2").arg(name, columnName));
+}
+
+void StoredProc::requireRow() const {
+    if (!cursor || atEnd)
+        throw DbError(QStringLiteral("Procedura %1 nie zwróciła wiersza").arg(name));
+}
+
+const unsigned char* StoredProc::cell(int col) const {
+    requireRow();
+    if (col < 0 || static_cast<size_t>(col) >= columns.size())
+        throw DbError(QStringLiteral("Procedura %1 nie ma kolumny nr %2").arg(name).arg(col));
+    const Column& c = columns[static_cast<size_t>(col)];
+    if (load<short>(row.data() + c.nullOffset))
+        return nullptr;
+    return row.data() + c.offset;
+}
+
+bool StoredProc::isNull(int col) const { return cell(col) == nullptr; }
+
+QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
+    const Regional& regional = connection.regional();
+    switch (c.type) {
+    case SQL_VARYING:
+        return regional.fromAnsi(std::string_view(reinterpret_cast<const char*>(data) + 2,
+                                                  load<ISC_USHORT>(data)));
+    case SQL_TEXT: { // fixed-width text comes padded with blanks
+        std::string_view s(reinterpret_cast<const char*>(data), c.length);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return regional.fromAnsi(s);
+    }
+    case SQL_SHORT:
+        return c.scale ? scaledToText(load<ISC_SHORT>(data), c.scale, regional)
+                       : QString::number(load<ISC_SHORT>(data));
+    case SQL_LONG:
+        return c.scale ? scaledToText(load<ISC_LONG>(data), c.scale, regional)
+                       : QString::number(load<ISC_LONG>(data));
+    case SQL_INT64:
+        return c.scale ? scaledToText(load<ISC_INT64>(data), c.scale, regional)
+                       : QString::number(load<ISC_INT64>(data));
+    case SQL_FLOAT:
+        return regional.formatFloat(static_cast<double>(load<float>(data)));
+    case SQL_DOUBLE:
+        return regional.formatFloat(load<double>(data));
+    case SQL_TYPE_DATE:
+        return regional.formatDate(decodeDate(load<ISC_DATE>(data)));
+    case SQL_TYPE_TIME:
+        return decodeTime(load<ISC_TIME>(data)).toString(regional.format().longTime);
+    case SQL_TIMESTAMP: {
+        const auto ts = load<ISC_TIMESTAMP>(data);
+        return regional.formatDateTime(
+            QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+    }
+    case SQL_BOOLEAN:
+        return load<FB_BOOLEAN>(data) ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        throw DbError(QStringLiteral("Kolumna %1 procedury %2 ma nieobsługiwany typ %3")
+                          .arg(c.name, name)
+                          .arg(c.type));
+    }
+}
+
+QString StoredProc::asString(int col) const {
+    const unsigned char* data = cell(col);
+    return data ? textOf(columns[static_cast<size_t>(col)], data) : QString();
+}
+
+qint64 StoredProc::asInteger(int col) const {
+    const unsigned char* data = cell(col);
+    if (!data)
+        return 0;
+    const Column& c = columns[static_cast<size_t>(col)];
+    if (c.scale == 0) {
+        switch (c.type) {
+        case SQL_SHORT:
+            return load<ISC_SHORT>(data);
+        case SQL_LONG:
+            return load<ISC_LONG>(data);
+        case SQL_INT64:
+            return load<ISC_INT64>(data);
+        default:
+            break;
+        }
+    }
+    const QString text = textOf(c, data);
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' nie jest poprawną liczbą całkowitą").arg(text));
+    return v;
+}
+
+QDateTime StoredProc::asDateTime(int col) const {
+    const unsigned char* data = cell(col);
+    if (!data)
+        return {};
+    const Column& c = columns[static_cast<size_t>(col)];
+    switch (c.type) {
+    case SQL_TIMESTAMP: {
+        const auto ts = load<ISC_TIMESTAMP>(data);
+        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+    }
+    case SQL_TYPE_DATE:
+        return QDateTime(decodeDate(load<ISC_DATE>(data)), QTime(0, 0));
+    default: {
+        const QString text = textOf(c, data);
+        const QDateTime dt = connection.regional().parseDateTime(text);
+        if (!dt.isValid())
+            throw DbError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
+        return dt;
+    }
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "db/Firebird.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class Connection;
+class Transaction;
+
+// One stored procedure of the till's database, as a reusable component: inputs are set by
+// name, the statement is prepared once and kept, a query is opened and walked row by row, a
+// write is executed and committed. Every input travels as text in the connection's code page
+// and the server converts it to the procedure's declared type; every column is read by name
+// and converted with the workstation's regional settings.
+class StoredProc {
+public:
+    enum class Kind { Query, Write };
+
+    StoredProc(Connection& connection, Transaction& transaction, QString procedureName,
+               QStringList inputNames, Kind kind);
+    ~StoredProc();
+    StoredProc(const StoredProc&) = delete;
+    StoredProc& operator=(const StoredProc&) = delete;
+
+    const QString& procedureName() const { return name; }
+    // The statement text, as the server sees it.
+    QString sql() const;
+
+    // Inputs, by name. Unset inputs are sent as null.
+    void setParam(const QString& input, const QString& text);
+    void setParam(const QString& input, qint64 value);
+    void setParam(const QString& input, int value) { setParam(input, qint64{value}); }
+    void setParam(const QString& input, double value);
+    void setParam(const QString& input, const QDate& date);
+    void setNull(const QString& input);
+    void clearParams();
+
+    // Query: open positions on the first row (or at the end of an empty result).
+    void open();
+    void close();
+    bool active() const { return cursor != nullptr; }
+    bool eof() const { return atEnd; }
+    // Moves to the next row; false (and eof) past the last one.
+    bool next();
+
+    // Columns of the current row. Look a column up once, then read by index in loops.
+    int column(const QString& name) const;
+    bool isNull(int col) const;
+    QString asString(int col) const;
+    qint64 asInteger(int col) const;     // null is 0; text must hold a whole number
+    QDateTime asDateTime(int col) const; // null is an invalid date-time
+    QString asString(const QString& name) const { return asString(column(name)); }
+    qint64 asInteger(const QString& name) const { return asInteger(column(name)); }
+    QDateTime asDateTime(const QString& name) const { return asDateTime(column(name)); }
+
+    // Write: executes the procedure and commits its transaction. On failure the transaction
+    // is rolled back so the next write starts clean; the error reaches the caller.
+    void execute();
+
+    // Drops the prepared statement (it is prepared again on next use).
+    void unprepare();
+
+private:
+    struct Column {
+        QString name;
+        unsigned type, offset, nullOffset, length, charset;
+        int scale;
+    };
+
+    void prepare();
+    void bindInputs();
+    int inputIndex(const QString& input) const;
+    const unsigned char* cell(int col) const;
+    QString textOf(const Column& c, const unsigned char* data) const;
+    void requireRow() const;
+
+    Connection& connection;
+    Transaction& transaction;
+    const QString name;
+    const QStringList inputs;
+    const Kind kind;
+
+    std::vector<std::optional<QByteArray>> values;
+    std::vector<unsigned> inputLengths; // declared VARCHAR length of each input
+    fb::Ref<Firebird::IMessageMetadata> inputMeta;
+    std::vector<unsigned char> inputBuffer;
+
+    Firebird::IStatement* statement = nullptr;
+    fb::Ref<Firebird::IMessageMetadata> outputMeta;
+    std::vector<Column> columns;
+    std::vector<unsigned char> row;
+    Firebird::IResultSet* cursor = nullptr;
+    bool atEnd = true;
+};
+
+// Reads a list result: the count column of the first row announces how many rows there are,
+// but reading also stops at the end of the result, so a wrong count never re-reads the last
+// row nor reads past it. Calls perRow(proc) for each row; returns the number of rows read.
+template <typename PerRow>
+int readListRows(StoredProc& proc, const QString& countColumn, PerRow&& perRow) {
+    if (proc.eof())
+        return 0;
+    const qint64 count = proc.asInteger(countColumn);
+    int read = 0;
+    for (; read < count; ++read) {
+        if (read > 0 && !proc.next())
+            break;
+        perRow(proc);
+    }
+    return read;
+}

@@ -1,0 +1,107 @@
+#include "platform/Regional.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace {
+
+// Decodes all 256 bytes of the code page once; bytes the code page leaves undefined map to '?'.
+std::array<char16_t, 256> decodeTable(const QString& codePage) {
+    std::array<char16_t, 256> table{};
+    iconv_t cd = iconv_open("UTF-16LE", codePage.toLatin1().constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("Nieznana strona kodowa: " + codePage.toStdString());
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        char out[4] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 2)
+            table[b] = u'?';
+        else
+            table[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                             (static_cast<unsigned char>(out[1]) << 8));
+    }
+    iconv_close(cd);
+    return table;
+}
+
+} // namespace
+
+Regional::Regional(Format format)
+    : fmt(std::move(format))
+    , byteToUnicode(decodeTable(fmt.codePage)) {
+    for (int b = 255; b >= 0; --b) // the lowest byte wins where two decode alike
+        unicodeToByte.insert(byteToUnicode[b], static_cast<char>(b));
+}
+
+const Regional& Regional::polish() {
+    static const Regional pl({QChar(','), QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss"),
+                              QStringLiteral("WINDOWS-1250")});
+    return pl;
+}
+
+QString Regional::formatFloat(double value) const {
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), fmt.decimalSeparator);
+    return text;
+}
+
+std::optional<double> Regional::parseFloat(const QString& text) const {
+    QString t = text.trimmed();
+    // Only the workstation's own separator counts: "1.5" on a Polish till is not a number.
+    if (fmt.decimalSeparator != QLatin1Char('.') && t.contains(QLatin1Char('.')))
+        return std::nullopt;
+    t.replace(fmt.decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString Regional::formatDate(const QDate& date) const { return date.toString(fmt.shortDate); }
+
+QString Regional::formatDateTime(const QDateTime& dateTime) const {
+    return dateTime.toString(fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
+}
+
+QDate Regional::parseDate(const QString& text) const {
+    return QDate::fromString(text.trimmed(), fmt.shortDate);
+}
+
+QDateTime Regional::parseDateTime(const QString& text) const {
+    const QString t = text.trimmed();
+    QDateTime dt = QDateTime::fromString(t, fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
+    if (!dt.isValid()) // a date alone means its midnight
+        dt = QDateTime(parseDate(t), QTime(0, 0));
+    return dt;
+}
+
+QByteArray Regional::toAnsi(const QString& text) const {
+    QByteArray out;
+    out.resize(text.size());
+    char* dst = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *dst++ = static_cast<char>(u);
+        else
+            *dst++ = unicodeToByte.value(u, '?');
+    }
+    return out;
+}
+
+QString Regional::fromAnsi(std::string_view bytes) const {
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (const char b : bytes)
+        *dst++ = QChar(byteToUnicode[static_cast<unsigned char>(b)]);
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// The workstation's regional settings: how numbers and dates are written as text and which
+// 8-bit code page text travels in. Every number/date <-> text conversion goes through here, so
+// a till configured differently (or a test) can swap the whole convention at once.
+class Regional {
+public:
+    struct Format {
+        QChar decimalSeparator;
+        QString shortDate; // Qt date pattern, e.g. "dd.MM.yyyy"
+        QString longTime;  // Qt time pattern, e.g. "HH:mm:ss"
+        QString codePage;  // iconv name of the ANSI code page
+    };
+
+    explicit Regional(Format format);
+
+    // The Polish workstation the till is set up for.
+    static const Regional& polish();
+
+    const Format& format() const { return fmt; }
+    QChar decimalSeparator() const { return fmt.decimalSeparator; }
+
+    // Shortest text that reads back to the same double (at most 15 significant digits, as a
+    // cashier expects "19,99" rather than "19.989999999999998").
+    QString formatFloat(double value) const;
+    std::optional<double> parseFloat(const QString& text) const;
+
+    QString formatDate(const QDate& date) const;
+    QString formatDateTime(const QDateTime& dateTime) const;
+    QDate parseDate(const QString& text) const;
+    QDateTime parseDateTime(const QString& text) const;
+
+    // ANSI code page. A character the code page lacks becomes '?', as it would on Windows.
+    QByteArray toAnsi(const QString& text) const;
+    QString fromAnsi(std::string_view bytes) const;
+
+private:
+    Format fmt;
+    std::array<char16_t, 256> byteToUnicode{};
+    QHash<char16_t, char> unicodeToByte;
+};

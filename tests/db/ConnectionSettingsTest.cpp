@@ -1,0 +1,79 @@
+#include "db/ConnectionSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment env(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    QProcessEnvironment e;
+    e.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/dane"));
+    for (const auto& [k, v] : vars)
+        e.insert(QLatin1String(k), QString::fromUtf8(v));
+    return e;
+}
+
+class ConnectionSettingsTest : public ::testing::Test {
+protected:
+    QString writeIni(const QByteArray& text, QFile::Permissions perms) {
+        const QString path = dir.filePath(QStringLiteral("tarvik.conf"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        f.setPermissions(perms);
+        return path;
+    }
+    QTemporaryDir dir;
+    QString noFile() const { return dir.filePath(QStringLiteral("brak.conf")); }
+};
+
+TEST_F(ConnectionSettingsTest, NothingSetMeansTheEmbeddedDefault) {
+    const ConnectionSettings s = ConnectionSettings::load(env({}), noFile());
+    EXPECT_TRUE(s.embedded());
+    EXPECT_EQ(s.attachString(), QStringLiteral("/dane/tarvik/tarvik.fdb"));
+    EXPECT_EQ(s.user, QStringLiteral("TARVIK"));
+    EXPECT_TRUE(s.password.isEmpty());
+}
+
+TEST_F(ConnectionSettingsTest, EnvironmentOverridesTheFile) {
+    const QString ini = writeIni("[database]\nhost=serwer\nport=3051\npath=/baza/a.fdb\nuser=KASA\n",
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ConnectionSettings s = ConnectionSettings::load(env({}), ini);
+    EXPECT_EQ(s.attachString(), QStringLiteral("serwer/3051:/baza/a.fdb"));
+    EXPECT_EQ(s.user, QStringLiteral("KASA"));
+
+    s = ConnectionSettings::load(
+        env({{"TARVIK_DB_HOST", "10.0.0.5"}, {"TARVIK_DB_PORT", "3050"},
+             {"TARVIK_DB_PASSWORD", "tajne"}, {"TARVIK_DB_USER", "TARVIK"}}),
+        ini);
+    EXPECT_EQ(s.attachString(), QStringLiteral("10.0.0.5/3050:/baza/a.fdb"));
+    EXPECT_EQ(s.password, QStringLiteral("tajne"));
+    EXPECT_FALSE(s.describe().contains(QStringLiteral("tajne")));
+
+    s = ConnectionSettings::load(env({{"TARVIK_DB_HOST", "serwer"}}), noFile());
+    EXPECT_EQ(s.databasePath, QStringLiteral("/baza/tarvik.fdb"));
+    EXPECT_THROW(ConnectionSettings::load(env({{"TARVIK_DB_PORT", "x"}}), noFile()), SettingsError);
+}
+
+TEST_F(ConnectionSettingsTest, APasswordInAFileOthersCanReadIsRefused) {
+    const QByteArray text = "[database]\nhost=serwer\npassword=tajne\n";
+    EXPECT_THROW(ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::WriteOwner |
+                                                                      QFile::ReadOther)),
+                 SettingsError);
+    EXPECT_THROW(ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::ReadGroup)),
+                 SettingsError);
+    try {
+        ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::ReadGroup));
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()).contains(QStringLiteral("tajne")), false);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("chmod 600")));
+    }
+    const ConnectionSettings s =
+        ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(s.password, QStringLiteral("tajne"));
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "platform/Regional.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+
+TEST(RegionalTest, NumbersAreWrittenAndReadTheWorkstationsWay) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& k : {Case{19.99, "19,99"}, Case{0.5, "0,5"}, Case{100, "100"},
+                          Case{-1.25, "-1,25"}, Case{0.1 + 0.2, "0,3"}, Case{1234567.5, "1234567,5"}}) {
+        EXPECT_EQ(pl.formatFloat(k.value), QString::fromUtf8(k.text));
+        EXPECT_EQ(pl.parseFloat(QString::fromUtf8(k.text)), pl.parseFloat(pl.formatFloat(k.value)));
+    }
+    EXPECT_EQ(pl.parseFloat(QStringLiteral("19,99")), 19.99);
+    for (const char* bad : {"1.5", "", "abc", "1,2,3", "1 000"})
+        EXPECT_FALSE(pl.parseFloat(QString::fromUtf8(bad))) << bad;
+
+    const Regional dot({QChar('.'), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"),
+                        QStringLiteral("WINDOWS-1250")});
+    EXPECT_EQ(dot.formatFloat(19.99), QStringLiteral("19.99"));
+    EXPECT_EQ(dot.parseFloat(QStringLiteral("1.5")), 1.5);
+    EXPECT_EQ(dot.formatDate(QDate(2026, 12, 3)), QStringLiteral("2026-12-03"));
+}
+
+TEST(RegionalTest, DatesUsePolishPatterns) {
+    const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 2));
+    EXPECT_EQ(pl.formatDate(t.date()), QStringLiteral("07.03.2026"));
+    EXPECT_EQ(pl.formatDateTime(t), QStringLiteral("07.03.2026 09:05:02"));
+    EXPECT_EQ(pl.parseDateTime(QStringLiteral("07.03.2026 09:05:02")), t);
+    EXPECT_EQ(pl.parseDateTime(QStringLiteral("07.03.2026")), QDateTime(t.date(), QTime(0, 0)));
+    EXPECT_FALSE(pl.parseDate(QStringLiteral("2026-03-07")).isValid());
+}
+
+TEST(RegionalTest, CodePageKeepsPolishLettersAndMarksTheRest) {
+    const QString polish = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
+    const QByteArray bytes = pl.toAnsi(polish);
+    EXPECT_EQ(bytes.size(), polish.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[3]), 0xA3); // Ł in Windows-1250
+    EXPECT_EQ(pl.fromAnsi(bytes.toStdString()), polish);
+    EXPECT_EQ(pl.toAnsi(QStringLiteral("a€ж")), QByteArray("a\x80?"));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "db/DbComponents.h"
+#include "platform/Regional.h"
+
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("TARVIK_TEST_SERVER_HOST")))
+            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+        server.host = env.value(QStringLiteral("TARVIK_TEST_SERVER_HOST"));
+        server.port = env.value(QStringLiteral("TARVIK_TEST_SERVER_PORT")).toInt();
+        server.databasePath = env.value(QStringLiteral("TARVIK_TEST_SERVER_PATH"));
+        server.user = env.value(QStringLiteral("TARVIK_TEST_SERVER_USER"));
+        server.password = env.value(QStringLiteral("TARVIK_TEST_SERVER_PASSWORD"));
+    }
+
+    static void addArticle(DbComponents& c, int odwoId, const QString& name, int amount) {
+        StoredProc& p = c.ibcspImportCSV;
+        p.setParam("I_ODWO_ID", odwoId);
+        p.setParam("I_AB", QStringLiteral("S%1").arg(odwoId));
+        p.setParam("I_NAME", name);
+        p.setParam("I_AMOUNT", amount);
+        p.setParam("I_PARENT_OF_ARTICLE_ID", 0);
+        p.setParam("I_QBM", 1.0);
+        p.setParam("I_PRICE", 50.0);
+        p.execute();
+    }
+
+    static void buy(DbComponents& c, int odwoId, const QString& name, const QString& till) {
+        StoredProc& p = c.ibcspWorkersPurchase;
+        p.setParam("I_USER_ID", till);
+        p.setParam("I_ODWO_ID", odwoId);
+        p.setParam("I_LABEL", QString::number(odwoId));
+        p.setParam("I_NAME", name);
+        p.setParam("I_AMOUNT", 1);
+        p.execute();
+    }
+
+    static qint64 stockOf(DbComponents& c, int odwoId) {
+        StoredProc& info = c.ibcspGetProductInfo;
+        info.setParam("I_LABEL", QString::number(odwoId));
+        info.open();
+        return info.asInteger("AMOUNT_TO_RETURN");
+    }
+
+    static int ordersOf(DbComponents& c, const QString& label) {
+        StoredProc& all = c.ibcspGetWorkersOrders;
+        all.open();
+        int n = 0;
+        readListRows(all, "COUNT_WORKER_ORDERS_TO_RETURN", [&](StoredProc& p) {
+            n += p.asString("LABEL_TO_RETURN") == label;
+        });
+        return n;
+    }
+
+    ConnectionSettings server;
+};
+
+TEST_F(ServerTest, TillUserQueriesAndWritesOverTheNetwork) {
+    DbComponents c(pl);
+    c.ibcdbTRALEX.open(server);
+    const int odwoId = 900000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 50000);
+    addArticle(c, odwoId, QStringLiteral("Żółta półka"), 3);
+    buy(c, odwoId, QStringLiteral("Żółta półka"), QStringLiteral("kasa-1"));
+    EXPECT_EQ(stockOf(c, odwoId), 2);
+    c.ibcspGetProductInfo.open();
+    EXPECT_EQ(c.ibcspGetProductInfo.asString("NAME_TO_RETURN"), QStringLiteral("Żółta półka"));
+}
+
+TEST_F(ServerTest, AWrongPasswordGivesTheServersMessageWithoutThePassword) {
+    ConnectionSettings wrong = server;
+    wrong.password = QStringLiteral("zle-haslo-123");
+    Connection c(pl);
+    try {
+        c.open(wrong);
+        FAIL() << "the server accepted a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("password"), Qt::CaseInsensitive))
+            << e.what();
+        EXPECT_FALSE(e.message().contains(wrong.password));
+    }
+}
+
+TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
+    DbComponents setup(pl);
+    setup.ibcdbTRALEX.open(server);
+    const QString name = QStringLiteral("Ostatni fotel");
+    for (int round = 0; round < 5; ++round) {
+        const int odwoId = 950000 + round * 10 +
+                           static_cast<int>(QDateTime::currentSecsSinceEpoch() % 10);
+        addArticle(setup, odwoId, name, 1);
+
+        DbComponents tillA(pl), tillB(pl);
+        tillA.ibcdbTRALEX.open(server);
+        tillB.ibcdbTRALEX.open(server);
+        std::atomic<int> ready{0}, sold{0}, refused{0};
+        auto sell = [&](DbComponents& till, const QString& who) {
+            ++ready;
+            while (ready < 2) {
+            }
+            try {
+                buy(till, odwoId, name, who);
+                ++sold;
+            } catch (const DbError&) {
+                ++refused;
+            }
+        };
+        std::thread a(sell, std::ref(tillA), QStringLiteral("kasa-A"));
+        std::thread b(sell, std::ref(tillB), QStringLiteral("kasa-B"));
+        a.join();
+        b.join();
+
+        EXPECT_EQ(sold, 1) << "round " << round;
+        EXPECT_EQ(refused, 1) << "round " << round;
+        EXPECT_EQ(stockOf(setup, odwoId), 0) << "round " << round;
+        EXPECT_EQ(ordersOf(setup, QString::number(odwoId)), 1) << "round " << round;
+    }
+}
+
+} // namespace

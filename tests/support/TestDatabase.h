@@ -1,0 +1,26 @@
+#pragma once
+
+#include "db/ConnectionSettings.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh embedded database for one test: a copy of a template built from the schema scripts.
+class TestDatabase {
+public:
+    enum class Template { Empty, Demo };
+
+    explicit TestDatabase(Template t = Template::Empty);
+
+    const QString& path() const { return file; }
+    // Settings of the till's own user on this database.
+    ConnectionSettings settings() const;
+    // Runs an SQL script (SET TERM allowed) as the database's owner: test rows, test procedures.
+    void exec(const QString& script) const;
+    // Runs a script file from tests/fixtures.
+    void execFixture(const QString& name) const;
+
+private:
+    QTemporaryDir dir;
+    QString file;
+};

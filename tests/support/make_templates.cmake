@@ -1,0 +1,13 @@
+# Builds the template databases the tests copy: one with the schema only, one with demo data.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+foreach(kind empty demo)
+  set(args create ${DIR}/${kind}.fdb --buffered)
+  if(kind STREQUAL "demo")
+    list(APPEND args --demo)
+  endif()
+  execute_process(COMMAND ${DBTOOL} ${args} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tarvik-dbtool ${args} failed")
+  endif()
+endforeach()
