@@ -27,19 +27,24 @@ Firebird::ITransaction* Transaction::handle() {
     if (transaction)
         return transaction;
     fb::Status& st = connection.status();
-    fb::Ref<Firebird::IXpbBuilder> tpb(
-        fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
-    tpb->insertTag(&st, access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
-    tpb->insertTag(&st, isc_tpb_read_committed);
-    tpb->insertTag(&st, isc_tpb_rec_version);
-    if (access == Access::ReadWrite) {
-        tpb->insertTag(&st, isc_tpb_wait);
-        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeoutSeconds);
-    } else {
-        tpb->insertTag(&st, isc_tpb_nowait);
+    if (parameters.isEmpty()) {
+        fb::Ref<Firebird::IXpbBuilder> tpb(
+            fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0));
+        tpb->insertTag(&st, access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        if (access == Access::ReadWrite) {
+            tpb->insertTag(&st, isc_tpb_wait);
+            tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeoutSeconds);
+        } else {
+            tpb->insertTag(&st, isc_tpb_nowait);
+        }
+        parameters = QByteArray(reinterpret_cast<const char*>(tpb->getBuffer(&st)),
+                                static_cast<int>(tpb->getBufferLength(&st)));
     }
-    transaction = connection.attachment()->startTransaction(&st, tpb->getBufferLength(&st),
-                                                            tpb->getBuffer(&st));
+    transaction = connection.attachment()->startTransaction(
+        &st, static_cast<unsigned>(parameters.size()),
+        reinterpret_cast<const unsigned char*>(parameters.constData()));
     return transaction;
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/Firebird.h"
 
+#include <QByteArray>
+
 class Connection;
 
 // A read-committed transaction on the connection, started when first needed. The till uses
@@ -27,4 +29,5 @@ private:
     Connection& connection;
     Access access;
     Firebird::ITransaction* transaction = nullptr;
+    QByteArray parameters; // the transaction parameter block, built on first use
 };

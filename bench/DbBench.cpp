@@ -1,0 +1,195 @@
+// The stored-procedure layer against the bare Firebird OO API on the same embedded database:
+// one write + commit, and reading 100,000 rows x 10 columns as text.
+
+#include "db/DatabaseFile.h"
+#include "db/DbComponents.h"
+#include "db/Schema.h"
+#include "platform/Regional.h"
+
+#include <ibase.h>
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+constexpr int articleCount = 100000;
+
+// A throw-away database with `articleCount` articles, made once for the whole run.
+struct BenchDatabase {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+
+    BenchDatabase() {
+        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
+        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
+                             databaseFile::Durability::Buffered, pl);
+        Connection admin(pl);
+        ConnectionSettings s = settings;
+        s.user = schema::adminUser;
+        admin.open(s);
+        schema::runScript(admin, QStringLiteral(
+            "SET TERM ^ ;\n"
+            "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+            "WHILE (i <= %1) DO BEGIN "
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_FABRIC2, "
+            "NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM, PRICE) VALUES (:i, :i, 'AB' || :i, "
+            "'Sofa narożna ' || :i, 'Tkanina szara', '', 'Korpus dąb', 5, 0, 1.25, 199.99); "
+            "i = i + 1; END END^\n"
+            "SET TERM ; ^").arg(articleCount));
+        admin.close();
+    }
+};
+
+BenchDatabase& benchDatabase() {
+    static BenchDatabase db;
+    return db;
+}
+
+void LayerWriteCommit(benchmark::State& state) {
+    DbComponents c(pl);
+    c.ibcdbTRALEX.open(benchDatabase().settings);
+    StoredProc& p = c.ibcspModifyArticlePrice;
+    p.setParam("I_ODWO_ID", QStringLiteral("7"));
+    p.setParam("I_AB", QStringLiteral("AB7"));
+    p.setParam("I_NAME", QStringLiteral("Sofa narożna 7"));
+    int cents = 0;
+    for (auto _ : state) {
+        p.setParam("I_PRICE", QStringLiteral("1%1.50").arg(++cents % 100));
+        p.execute();
+    }
+}
+BENCHMARK(LayerWriteCommit)->Unit(benchmark::kMicrosecond);
+
+// The same call written directly against the OO API: prepared once, a hand-made message.
+void BareWriteCommit(benchmark::State& state) {
+    Connection conn(pl);
+    conn.open(benchDatabase().settings);
+    fb::Status& st = conn.status();
+    Firebird::IAttachment* att = conn.attachment();
+    Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+    Firebird::IStatement* stmt = att->prepare(
+        &st, tra, 0, "EXECUTE PROCEDURE MODIFY_ARTICLE_PRICE(?, ?, ?, ?)", SQL_DIALECT_V6, 0);
+    tra->commit(&st);
+    fb::Ref<Firebird::IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, 4));
+    for (unsigned i = 0; i < 4; ++i) {
+        b->setType(&st, i, SQL_VARYING + 1);
+        b->setLength(&st, i, 64);
+        b->setCharSet(&st, i, conn.charsetId());
+    }
+    fb::Ref<Firebird::IMessageMetadata> meta(b->getMetadata(&st));
+    std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
+    auto put = [&](unsigned i, const QByteArray& v) {
+        const ISC_USHORT len = static_cast<ISC_USHORT>(v.size());
+        std::memcpy(buf.data() + meta->getOffset(&st, i), &len, sizeof len);
+        std::memcpy(buf.data() + meta->getOffset(&st, i) + sizeof len, v.constData(), len);
+    };
+    put(0, "7");
+    put(1, "AB7");
+    put(2, pl.toAnsi(QStringLiteral("Sofa narożna 7")));
+    int cents = 0;
+    for (auto _ : state) {
+        put(3, QByteArray("1") + QByteArray::number(++cents % 100) + ".50");
+        tra = att->startTransaction(&st, 0, nullptr);
+        stmt->execute(&st, tra, meta.get(), buf.data(), nullptr, nullptr);
+        tra->commit(&st);
+    }
+    stmt->free(&st);
+}
+BENCHMARK(BareWriteCommit)->Unit(benchmark::kMicrosecond);
+
+void LayerFetchAllAsText(benchmark::State& state) {
+    DbComponents c(pl);
+    c.ibcdbTRALEX.open(benchDatabase().settings);
+    StoredProc& p = c.ibcspGetAllProductsInfo;
+    const QStringList names = {"ODWO_ID_TO_RETURN", "AB_TO_RETURN", "NAME_TO_RETURN",
+                               "NAME_OF_FABRIC_TO_RETURN", "NAME_OF_FABRIC2_TO_RETURN",
+                               "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN",
+                               "PARENT_OF_ARTICLE_TO_RETURN", "QBM_TO_RETURN", "PRICE_TO_RETURN"};
+    for (auto _ : state) {
+        p.open();
+        std::vector<int> cols;
+        for (const QString& n : names)
+            cols.push_back(p.column(n));
+        std::vector<QString> cells;
+        cells.reserve(static_cast<size_t>(articleCount) * cols.size());
+        const int rows = readListRows(p, "COUNT_AMOUNT_OF_ARTICLES", [&](StoredProc& r) {
+            for (int col : cols)
+                cells.push_back(r.asString(col));
+        });
+        if (rows != articleCount)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(cells.data());
+    }
+}
+BENCHMARK(LayerFetchAllAsText)->Unit(benchmark::kMillisecond);
+
+// Bare fetch of the same rows: the output message as described by the server, each column
+// turned into text with the plainest conversion.
+void BareFetchAllAsText(benchmark::State& state) {
+    Connection conn(pl);
+    conn.open(benchDatabase().settings);
+    fb::Status& st = conn.status();
+    Firebird::IAttachment* att = conn.attachment();
+    for (auto _ : state) {
+        Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        Firebird::IResultSet* rs = att->openCursor(&st, tra, 0,
+                                                   "SELECT * FROM GET_ALL_PRODUCTS_INFO",
+                                                   SQL_DIALECT_V6, nullptr, nullptr, nullptr,
+                                                   nullptr, 0);
+        fb::Ref<Firebird::IMessageMetadata> meta(rs->getMetadata(&st));
+        const unsigned n = meta->getCount(&st);
+        std::vector<unsigned char> row(meta->getMessageLength(&st));
+        std::vector<QString> cells;
+        cells.reserve(static_cast<size_t>(articleCount) * (n - 1));
+        int rows = 0;
+        while (rs->fetchNext(&st, row.data()) == Firebird::IStatus::RESULT_OK) {
+            ++rows;
+            for (unsigned i = 1; i < n; ++i) {
+                const unsigned char* d = row.data() + meta->getOffset(&st, i);
+                switch (meta->getType(&st, i) & ~1u) {
+                case SQL_VARYING: {
+                    ISC_USHORT len;
+                    std::memcpy(&len, d, sizeof len);
+                    cells.push_back(QString::fromLatin1(reinterpret_cast<const char*>(d) + 2, len));
+                    break;
+                }
+                case SQL_LONG: {
+                    ISC_LONG v;
+                    std::memcpy(&v, d, sizeof v);
+                    cells.push_back(QString::number(v));
+                    break;
+                }
+                case SQL_INT64: {
+                    ISC_INT64 v;
+                    std::memcpy(&v, d, sizeof v);
+                    cells.push_back(QString::number(static_cast<double>(v) / 100.0));
+                    break;
+                }
+                case SQL_DOUBLE: {
+                    double v;
+                    std::memcpy(&v, d, sizeof v);
+                    cells.push_back(QString::number(v));
+                    break;
+                }
+                default:
+                    cells.push_back(QString());
+                }
+            }
+        }
+        rs->close(&st);
+        tra->commit(&st);
+        if (rows != articleCount)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(cells.data());
+    }
+}
+BENCHMARK(BareFetchAllAsText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
