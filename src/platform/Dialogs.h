@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every modal interaction of the till: questions, notices, the error box, input and file choice.
+// Handlers talk to this interface only, so the real application shows Qt dialogs while a test
+// answers from a script and sees every text the cashier would have seen.
+class Dialogs {
+public:
+    Dialogs() = default;
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+    virtual ~Dialogs() = default;
+
+    // A yes/no question with the given button captions (first on Yes, second on No);
+    // answers 6 (Yes), 7 (No) or 2 (closed from the title bar). See MyMessageDialog.
+    virtual int myMessageDialog(const QString& msg, const QStringList& captions) = 0;
+
+    // A plain notice with a single OK button, centred on the screen.
+    virtual void showMessage(const QString& text) = 0;
+
+    // The application's error box, showing the text of an exception that ended a handler.
+    virtual void showError(const QString& text) = 0;
+
+    // One line of free input with an empty default; cancelling gives the empty text.
+    virtual QString inputBox(const QString& caption, const QString& prompt) = 0;
+
+    // Chooses an existing file to open; filter in Qt's form ("Pliki CSV (*.csv)"). Cancelling
+    // gives the empty text.
+    virtual QString openFileName(const QString& caption, const QString& filter) = 0;
+};

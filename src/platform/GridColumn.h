@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// One column of a grid, defined once when the grid is built. The value type decides what a cell
+// holds: a text column keeps text, a number column keeps a double (shown in the regional format
+// and sorted by value).
+struct GridColumn {
+    enum class Type { Text, Float };
+
+    QString caption;
+    int width = 0; // pixels; 0 leaves the view's default width
+    Type type = Type::Text;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/GridModel.h"
+
+#include <QTableView>
+
+class QSortFilterProxyModel;
+
+// An unbound grid: a table view whose rows the owning code writes itself through the operations
+// below (all addressed by data row and column position, whatever order the view shows). The
+// cashier may sort by clicking a column header; numbers sort by value. Nothing is sorted until
+// then, so a freshly filled grid shows its rows in the order they were written.
+class GridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr, const Regional& regional = Regional::polish());
+
+    GridModel& gridModel() { return *grid; }
+    const GridModel& gridModel() const { return *grid; }
+
+    // Defines the columns (captions, widths, value types); the grid is emptied.
+    void setColumns(const QList<GridColumn>& columns);
+
+    int rowCount() const { return grid->rowCount(); }
+    void setRowCount(int count) { grid->setRowCount(count); }
+    int appendRow() { return grid->appendRow(); }
+    void deleteRow(int row) { grid->deleteRow(row); }
+    void clear() { grid->clear(); }
+    void setCell(int row, int column, const QString& text) { grid->setCell(row, column, text); }
+    void setCell(int row, int column, double value) { grid->setCell(row, column, value); }
+    QString cellText(int row, int column) const { return grid->cellText(row, column); }
+    QVariant cellValue(int row, int column) const { return grid->cellValue(row, column); }
+    void beginUpdate() { grid->beginUpdate(); }
+    void endUpdate() { grid->endUpdate(); }
+
+    // The data row of the focused record, or -1 when no record has the focus.
+    int focusedRow() const;
+    // Gives the focus to the record showing data row `row`; -1 takes the focus away.
+    void setFocusedRow(int row);
+
+private:
+    GridModel* grid;
+    QSortFilterProxyModel* sorter;
+};

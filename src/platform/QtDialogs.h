@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The dialogs the cashier really sees, owned by the main window (the parent given here) so that
+// they stay on top of it and block it while open.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr);
+
+    // For a main window created after its dialogs.
+    void setParentWidget(QWidget* parent);
+
+    int myMessageDialog(const QString& msg, const QStringList& captions) override;
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    QString inputBox(const QString& caption, const QString& prompt) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
+
+private:
+    QPointer<QWidget> parent;
+};

@@ -1,0 +1,244 @@
+#include "platform/GridView.h"
+#include "platform/GridUpdate.h"
+
+#include "support/QtPrinters.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+const Regional dotDecimal({QChar('.'), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"),
+                           QStringLiteral("WINDOWS-1250")});
+
+const QList<GridColumn> columns = {
+    {QStringLiteral("NAZWA"), 120, GridColumn::Type::Text},
+    {QStringLiteral("ILOŚĆ"), 0, GridColumn::Type::Text},
+    {QStringLiteral("CENA_Z_VAT"), 55, GridColumn::Type::Float},
+};
+constexpr int name = 0, amount = 1, gross = 2;
+
+// Signals a view relies on, counted on the grid's model.
+struct Spies {
+    explicit Spies(const GridModel& m)
+        : reset(&m, &QAbstractItemModel::modelReset)
+        , inserted(&m, &QAbstractItemModel::rowsInserted)
+        , removed(&m, &QAbstractItemModel::rowsRemoved)
+        , changed(&m, &QAbstractItemModel::dataChanged) {}
+
+    QSignalSpy reset, inserted, removed, changed;
+};
+
+TEST(GridViewTest, AnUpdateEndsInOneResetAndNothingElse) {
+    GridView view;
+    view.setColumns(columns);
+    const Spies spies(view.gridModel());
+
+    view.beginUpdate();
+    view.beginUpdate(); // nested, as a fill helper inside a larger refill would
+    view.setRowCount(1000);
+    for (int r = 0; r < 1000; ++r) {
+        view.setCell(r, name, QStringLiteral("Fotel %1").arg(r));
+        view.setCell(r, gross, r * 1.5);
+    }
+    view.endUpdate();
+    EXPECT_EQ(spies.reset.count(), 0) << "the inner end must not reset";
+    view.deleteRow(0);
+    view.appendRow();
+    view.endUpdate();
+    view.endUpdate(); // unbalanced: ignored
+
+    EXPECT_EQ(spies.reset.count(), 1);
+    EXPECT_EQ(spies.inserted.count() + spies.removed.count() + spies.changed.count(), 0);
+    EXPECT_EQ(view.model()->rowCount(), 1000);
+    EXPECT_EQ(view.cellText(0, name), QStringLiteral("Fotel 1"));
+    EXPECT_EQ(view.cellText(999, name), QString());
+}
+
+TEST(GridViewTest, ASingleChangeSignalsExactlyWhatChanged) {
+    GridView view;
+    view.setColumns(columns);
+    view.setRowCount(3);
+    const Spies spies(view.gridModel());
+    auto span = [](const QSignalSpy& spy) {
+        return std::make_pair(spy.last().at(1).toInt(), spy.last().at(2).toInt());
+    };
+
+    EXPECT_EQ(view.appendRow(), 3);
+    ASSERT_EQ(spies.inserted.count(), 1);
+    EXPECT_EQ(span(spies.inserted), std::make_pair(3, 3));
+
+    view.setCell(2, gross, 9.5);
+    ASSERT_EQ(spies.changed.count(), 1);
+    const QModelIndex cell = spies.changed.last().at(0).toModelIndex();
+    EXPECT_EQ(std::make_pair(cell.row(), cell.column()), std::make_pair(2, gross));
+    EXPECT_EQ(spies.changed.last().at(1).toModelIndex(), cell);
+
+    view.setRowCount(6);
+    EXPECT_EQ(span(spies.inserted), std::make_pair(4, 5));
+    view.deleteRow(1);
+    EXPECT_EQ(span(spies.removed), std::make_pair(1, 1));
+    view.setRowCount(2);
+    EXPECT_EQ(span(spies.removed), std::make_pair(2, 4));
+    view.clear();
+    EXPECT_EQ(span(spies.removed), std::make_pair(0, 1));
+
+    EXPECT_EQ(spies.reset.count(), 0);
+    EXPECT_EQ(spies.inserted.count(), 2);
+    EXPECT_EQ(spies.removed.count(), 3);
+    EXPECT_EQ(view.rowCount(), 0);
+}
+
+TEST(GridViewTest, AFailureInsideAnUpdateStillEndsIt) {
+    GridView view;
+    view.setColumns(columns);
+    const Spies spies(view.gridModel());
+    try {
+        GridUpdate update(view.gridModel());
+        view.setRowCount(2);
+        view.setCell(2, name, QStringLiteral("poza siatką"));
+        FAIL() << "a row out of range must throw";
+    } catch (const std::out_of_range&) {
+    }
+    EXPECT_EQ(spies.reset.count(), 1);
+    view.appendRow(); // a grid stuck in the update would not tell the view
+    EXPECT_EQ(spies.inserted.count(), 1);
+    EXPECT_EQ(view.model()->rowCount(), 3);
+}
+
+TEST(GridViewTest, CellsAreShownAndReadInTheRegionalFormat) {
+    struct Case {
+        const Regional& regional;
+        const char* grossText;  // 1234.5 as shown
+        const char* amountText; // 0.25 written to a text column
+        const char* typedGross; // the workstation's way of typing 19.99
+        const char* foreignGross;
+    };
+    const Case cases[] = {
+        {Regional::polish(), "1234,5", "0,25", "19,99", "19.99"},
+        {dotDecimal, "1234.5", "0.25", "19.99", "19,99"},
+    };
+    for (const Case& c : cases) {
+        GridView view(nullptr, c.regional);
+        view.setColumns(columns);
+        view.setRowCount(2);
+        view.setCell(0, name, QStringLiteral("Sofa „Łoś”"));
+        view.setCell(0, amount, 0.25);
+        view.setCell(0, gross, 1234.5);
+        view.setCell(1, gross, QString::fromUtf8(c.typedGross));
+
+        EXPECT_EQ(view.cellText(0, name), QStringLiteral("Sofa „Łoś”"));
+        EXPECT_EQ(view.cellText(0, amount), QString::fromUtf8(c.amountText));
+        EXPECT_EQ(view.cellValue(0, amount), QVariant(QString::fromUtf8(c.amountText)));
+        EXPECT_EQ(view.cellText(0, gross), QString::fromUtf8(c.grossText));
+        EXPECT_EQ(view.model()->index(0, gross).data(), QVariant(QString::fromUtf8(c.grossText)));
+        EXPECT_EQ(view.cellValue(0, gross), QVariant(1234.5));
+        EXPECT_EQ(view.cellValue(1, gross), QVariant(19.99));
+        EXPECT_EQ(view.cellText(1, name), QString());
+        EXPECT_FALSE(view.cellValue(1, name).isValid());
+
+        EXPECT_THROW(view.setCell(1, gross, QString::fromUtf8(c.foreignGross)),
+                     std::invalid_argument);
+        view.setCell(1, gross, QString());
+        EXPECT_FALSE(view.cellValue(1, gross).isValid());
+    }
+}
+
+TEST(GridViewTest, PositionsOutOfRangeThrow) {
+    GridView view;
+    view.setColumns(columns);
+    view.setRowCount(2);
+    EXPECT_THROW(view.setCell(2, name, QStringLiteral("x")), std::out_of_range);
+    EXPECT_THROW(view.setCell(-1, gross, 1.0), std::out_of_range);
+    EXPECT_THROW(view.cellText(0, 3), std::out_of_range);
+    EXPECT_THROW(view.cellValue(0, -1), std::out_of_range);
+    EXPECT_THROW(view.deleteRow(2), std::out_of_range);
+    EXPECT_EQ(view.rowCount(), 2);
+}
+
+TEST(GridViewTest, DeletingARowMovesTheRowsBelowUp) {
+    GridView view;
+    view.setColumns(columns);
+    for (const char* n : {"Fotel", "Sofa", "Stół", "Krzesło"}) {
+        const int r = view.appendRow();
+        view.setCell(r, name, QString::fromUtf8(n));
+        view.setCell(r, amount, QString::number(r + 1));
+        view.setCell(r, gross, 10.0 * (r + 1));
+    }
+    view.deleteRow(1);
+    view.deleteRow(2);
+    ASSERT_EQ(view.rowCount(), 2);
+    EXPECT_EQ(view.cellText(0, name), QStringLiteral("Fotel"));
+    EXPECT_EQ(view.cellText(1, name), QStringLiteral("Stół"));
+    EXPECT_EQ(view.cellText(1, amount), QStringLiteral("3"));
+    EXPECT_EQ(view.cellValue(1, gross), QVariant(30.0));
+}
+
+TEST(GridViewTest, FocusedRowIsTheDataRowWhateverTheSortOrder) {
+    GridView view;
+    view.setColumns(columns);
+    const double prices[] = {9, 100, 2.5, 10};
+    {
+        GridUpdate update(view.gridModel());
+        for (const double p : prices) {
+            const int r = view.appendRow();
+            view.setCell(r, name, QString::number(p));
+            view.setCell(r, gross, p);
+        }
+    }
+    EXPECT_EQ(view.focusedRow(), -1);
+    QAbstractItemModel* shown = view.model();
+    // Written order until the cashier sorts.
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(shown->index(r, name).data(), QVariant(view.cellText(r, name)));
+
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+        int dataRowOnTop;
+    };
+    const Case cases[] = {
+        {gross, Qt::DescendingOrder, 1}, // 100 > 10 > 9 > 2,5 by value
+        {gross, Qt::AscendingOrder, 2},
+        {name, Qt::AscendingOrder, 3}, // "10" < "100" < "2.5" < "9" as text
+        {name, Qt::DescendingOrder, 0},
+    };
+    for (const Case& c : cases) {
+        view.sortByColumn(c.column, c.order);
+        view.setCurrentIndex(shown->index(0, 0));
+        EXPECT_EQ(view.focusedRow(), c.dataRowOnTop) << c.column << " " << c.order;
+    }
+
+    view.sortByColumn(gross, Qt::DescendingOrder);
+    view.setFocusedRow(3); // 10: second from the top
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(view.focusedRow(), 3);
+    view.setCell(3, gross, 1000.0); // re-sorted to the top, still the same record in focus
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    EXPECT_EQ(view.focusedRow(), 3);
+}
+
+TEST(GridViewTest, ColumnsKeepTheirCaptionsAndWidthsThroughUpdates) {
+    GridView view;
+    view.setColumns(columns);
+    const int defaultWidth = view.horizontalHeader()->defaultSectionSize();
+    auto check = [&] {
+        for (int c = 0; c < columns.size(); ++c) {
+            EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal), QVariant(columns[c].caption));
+            EXPECT_EQ(view.columnWidth(c), columns[c].width > 0 ? columns[c].width : defaultWidth)
+                << c;
+        }
+    };
+    check();
+    {
+        GridUpdate update(view.gridModel());
+        view.setRowCount(10);
+    }
+    check();
+}
+
+} // namespace

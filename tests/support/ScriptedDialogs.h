@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+
+#include <deque>
+#include <optional>
+
+// The dialogs of a test: every answer is scripted beforehand, in the order the dialogs will ask,
+// and every dialog is recorded as it was shown. A dialog that asks when the next scripted answer
+// is for another kind of dialog (or none is left) fails the test and answers "no"/"cancel"
+// (2 for a question, the empty text otherwise); answers still unused when the object goes fail
+// the test too. Messages and errors need no answer.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Confirm, Message, Error, Input, File };
+
+    struct Shown {
+        Kind kind;
+        QString text;        // the question, message, error text, input prompt or file caption
+        QString caption;     // the input box's caption
+        QStringList buttons; // the question's button captions
+        QString filter;      // the file dialog's filter
+    };
+
+    ScriptedDialogs() = default;
+    ~ScriptedDialogs() override;
+
+    void answerConfirm(int result);
+    void answerInput(const QString& text);
+    void answerFile(const QString& path);
+
+    // The text of every dialog shown, in order (for an input box its prompt).
+    QStringList shown() const;
+    QStringList messages() const;
+    QStringList errors() const;
+    const QList<Shown>& dialogs() const { return log; }
+
+    int myMessageDialog(const QString& msg, const QStringList& captions) override;
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    QString inputBox(const QString& caption, const QString& prompt) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
+
+private:
+    struct Answer {
+        Kind kind;
+        int result;
+        QString text;
+    };
+
+    // The next answer if it is for this kind of dialog; otherwise the test fails.
+    std::optional<Answer> next(Kind kind);
+    QStringList texts(Kind kind) const;
+
+    std::deque<Answer> answers;
+    QList<Shown> log;
+};
