@@ -1,7 +1,11 @@
 #include "platform/Regional.h"
 
 #include <QHash>
-#include <QLocale>
+#include <QRegularExpression>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 
 #include <cmath>
 #include <iconv.h>
@@ -54,16 +58,25 @@ QString Regional::formatFloat(double value) const {
 }
 
 std::optional<double> Regional::parseFloat(const QString& text) const {
+    const auto v = parseExtended(text);
+    if (!v)
+        return std::nullopt;
+    return static_cast<double>(*v);
+}
+
+std::optional<long double> Regional::parseExtended(const QString& text) const {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     QString t = text.trimmed();
     // Only the workstation's own separator counts: "1.5" on a Polish till is not a number.
     if (fmt.decimalSeparator != QLatin1Char('.') && t.contains(QLatin1Char('.')))
         return std::nullopt;
     t.replace(fmt.decimalSeparator, QLatin1Char('.'));
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
+    if (!number.match(t).hasMatch())
         return std::nullopt;
-    return v;
+    // The C locale, whatever the process's own locale says about separators.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    return strtold_l(t.toLatin1().constData(), nullptr, cLocale);
 }
 
 QString Regional::formatDate(const QDate& date) const { return date.toString(fmt.shortDate); }

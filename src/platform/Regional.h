@@ -33,6 +33,9 @@ public:
     // cashier expects "19,99" rather than "19.989999999999998").
     QString formatFloat(double value) const;
     std::optional<double> parseFloat(const QString& text) const;
+    // The same reading in 80-bit extended precision, for money arithmetic that must not lose
+    // the last digit to a double on the way in.
+    std::optional<long double> parseExtended(const QString& text) const;
 
     QString formatDate(const QDate& date) const;
     QString formatDateTime(const QDateTime& dateTime) const;

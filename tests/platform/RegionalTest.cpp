@@ -11,8 +11,9 @@ TEST(RegionalTest, NumbersAreWrittenAndReadTheWorkstationsWay) {
         double value;
         const char* text;
     };
-    for (const Case& k : {Case{19.99, "19,99"}, Case{0.5, "0,5"}, Case{100, "100"},
-                          Case{-1.25, "-1,25"}, Case{0.1 + 0.2, "0,3"}, Case{1234567.5, "1234567,5"}}) {
+    for (const Case& k :
+         {Case{19.99, "19,99"}, Case{0.5, "0,5"}, Case{100, "100"}, Case{-1.25, "-1,25"},
+          Case{0.1 + 0.2, "0,3"}, Case{1234567.5, "1234567,5"}}) {
         EXPECT_EQ(pl.formatFloat(k.value), QString::fromUtf8(k.text));
         EXPECT_EQ(pl.parseFloat(QString::fromUtf8(k.text)), pl.parseFloat(pl.formatFloat(k.value)));
     }

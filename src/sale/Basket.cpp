@@ -1,0 +1,45 @@
+#include "sale/Basket.h"
+
+#include "platform/Convert.h"
+#include "platform/GridView.h"
+#include "platform/NumberTest.h"
+
+bool hasRow(const Basket& basket, const QString& productName, const QString& productLabel) {
+    for (const BasketRow& row : basket)
+        if (row.productName == productName && row.productLabel == productLabel)
+            return true;
+    return false;
+}
+
+QList<GridColumn> basketViewColumns() {
+    return {{QStringLiteral("NAZWA"), 435},
+            {QStringLiteral("ETYKIETA"), 340},
+            {QStringLiteral("ILOŚĆ_Z_BAZY"), 153},
+            {QStringLiteral("ILOŚĆ_DO_SPRZEDANIA"), 226}};
+}
+
+void showBasket(GridView& view, const Basket& basket) {
+    view.beginUpdate();
+    view.setRowCount(static_cast<int>(basket.size()));
+    for (int r = 0; r < static_cast<int>(basket.size()); ++r) {
+        const BasketRow& row = basket[static_cast<size_t>(r)];
+        view.setCell(r, BasketName, row.productName);
+        view.setCell(r, BasketLabel, row.productLabel);
+        view.setCell(r, BasketAmountFromDatabase, row.amountFromDatabase);
+        view.setCell(r, BasketAmountToBuy, row.amountToBuy);
+    }
+    view.endUpdate();
+}
+
+QString refusalOfNewAmount(const QString& typed, const QString& amountFromDatabase) {
+    if (!isNumber(typed))
+        return QStringLiteral("Podana ilość nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie");
+    if (typed.isEmpty())
+        return QStringLiteral("Wprowadź ilość w celu jej zmodyfikowania");
+    const int amount = strToInt(typed);
+    if (amount == 0)
+        return QStringLiteral("Nowa ilość nie może być zerem. Spróbuj ponownie");
+    if (amount > strToInt(amountFromDatabase))
+        return QStringLiteral("Nowa ilość nie może być większa od ilości z bazy. Spróbuj ponownie");
+    return {};
+}

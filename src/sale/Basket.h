@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/GridColumn.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class GridView;
+
+// One row of the basket of the current sale.
+struct BasketRow {
+    QString amountFromDatabase; // the stock when the row was added, never refreshed
+    QString amountToBuy;        // as typed by the cashier; "1" when added
+    QString productName;
+    QString productLabel; // the whole scanned label
+};
+
+// The basket, in the order the rows were added. Row r is shown as record r of the basket view.
+using Basket = std::vector<BasketRow>;
+
+// An article joins the basket once per name and label: a second scan of the same label
+// changes nothing.
+bool hasRow(const Basket& basket, const QString& productName, const QString& productLabel);
+
+// The basket view's columns, in the order their cells are written.
+enum BasketColumn { BasketName, BasketLabel, BasketAmountFromDatabase, BasketAmountToBuy };
+QList<GridColumn> basketViewColumns();
+
+// Rebuilds the basket view from the basket, in one update.
+void showBasket(GridView& view, const Basket& basket);
+
+// The refusal for a new amount typed for a basket row, or an empty text when it may be stored
+// as typed. Throws std::invalid_argument for a text that looks numeric but is no whole number.
+QString refusalOfNewAmount(const QString& typed, const QString& amountFromDatabase);
