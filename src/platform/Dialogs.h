@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// Every modal interaction of the till: questions, notices, the error box, input and file choice.
-// Handlers talk to this interface only, so the real application shows Qt dialogs while a test
-// answers from a script and sees every text the cashier would have seen.
+class GridPrinter;
+
+// Every modal interaction of the till: questions, notices, the error box, input, file choice and
+// the print preview. Handlers talk to this interface only, so the real application shows Qt
+// dialogs while a test answers from a script and sees every text the cashier would have seen.
 class Dialogs {
 public:
     Dialogs() = default;
@@ -29,4 +31,9 @@ public:
     // Chooses an existing file to open; filter in Qt's form ("Pliki CSV (*.csv)"). Cancelling
     // gives the empty text.
     virtual QString openFileName(const QString& caption, const QString& filter) = 0;
+
+    // The print preview of a grid report, open until the cashier closes it. From it the report
+    // is printed, or saved as a PDF document (proposed under the report's title) that then
+    // opens in the desktop's PDF viewer.
+    virtual void printPreview(const GridPrinter& report) = 0;
 };

@@ -1,9 +1,20 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/GridPrinter.h"
 #include "platform/MyMessageDialog.h"
+#include "platform/SafeFileName.h"
 
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QUrl>
+
+#include <exception>
 
 QtDialogs::QtDialogs(QWidget* parent)
     : parent(parent) {}
@@ -34,4 +45,48 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt) {
 
 QString QtDialogs::openFileName(const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void QtDialogs::printPreview(const GridPrinter& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.pageLayout());
+    printer.setDocName(report.link().title);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(report.link().title);
+    // The preview runs its own event loop: an exception must not cross it.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this, &report](QPrinter* device) {
+                         try {
+                             report.print(*device);
+                         } catch (const std::exception& e) {
+                             showError(QString::fromUtf8(e.what()));
+                         }
+                     });
+    if (auto* tools = preview.findChild<QToolBar*>()) {
+        QAction* save = tools->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
+                                         QStringLiteral("Zapisz jako PDF"));
+        save->setObjectName(QStringLiteral("savePdfAction"));
+        QObject::connect(save, &QAction::triggered, &preview,
+                         [this, &report, &preview] { savePdf(report, preview); });
+    }
+    preview.exec();
+}
+
+void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
+    QFileDialog chooser(
+        &preview, QStringLiteral("Zapisz raport jako PDF"),
+        QDir::current().filePath(safeFileName(report.link().title) + QStringLiteral(".pdf")),
+        QStringLiteral("Dokumenty PDF (*.pdf)"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(QStringLiteral("pdf"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().constFirst();
+    try {
+        report.writePdf(path);
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

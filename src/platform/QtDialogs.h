@@ -19,7 +19,11 @@ public:
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;
     QString openFileName(const QString& caption, const QString& filter) override;
+    void printPreview(const GridPrinter& report) override;
 
 private:
+    // The preview's "save as PDF": asks where, writes the document and opens it.
+    void savePdf(const GridPrinter& report, QWidget& preview);
+
     QPointer<QWidget> parent;
 };

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 
+#include "platform/GridPrinter.h"
 #include "platform/MyMessageDialog.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@ const char* kindName(ScriptedDialogs::Kind kind) {
         return "input box";
     case ScriptedDialogs::Kind::File:
         return "file dialog";
+    case ScriptedDialogs::Kind::Preview:
+        return "print preview";
     }
     return "dialog";
 }
@@ -82,6 +85,10 @@ QString ScriptedDialogs::openFileName(const QString& caption, const QString& fil
     log.append({Kind::File, caption, {}, {}, filter});
     const std::optional<Answer> a = next(Kind::File);
     return a ? a->text : QString();
+}
+
+void ScriptedDialogs::printPreview(const GridPrinter& report) {
+    log.append({Kind::Preview, report.link().title, report.link().pageHeader, {}, {}});
 }
 
 std::optional<ScriptedDialogs::Answer> ScriptedDialogs::next(Kind kind) {

@@ -11,15 +11,16 @@
 // and every dialog is recorded as it was shown. A dialog that asks when the next scripted answer
 // is for another kind of dialog (or none is left) fails the test and answers "no"/"cancel"
 // (2 for a question, the empty text otherwise); answers still unused when the object goes fail
-// the test too. Messages and errors need no answer.
+// the test too. Messages, errors and print previews need no answer.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Confirm, Message, Error, Input, File };
+    enum class Kind { Confirm, Message, Error, Input, File, Preview };
 
     struct Shown {
         Kind kind;
-        QString text;        // the question, message, error text, input prompt or file caption
-        QString caption;     // the input box's caption
+        QString text;        // the question, message, error text, input prompt, file caption
+                             // or the previewed report's title
+        QString caption;     // the input box's caption, the previewed report's page header
         QStringList buttons; // the question's button captions
         QString filter;      // the file dialog's filter
     };
@@ -42,6 +43,7 @@ public:
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;
     QString openFileName(const QString& caption, const QString& filter) override;
+    void printPreview(const GridPrinter& report) override;
 
 private:
     struct Answer {

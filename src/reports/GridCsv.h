@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class GridView;
+
+// A grid as a CSV file for spreadsheets: UTF-8 with a byte-order mark; the captions of the
+// visible columns in their on-screen order, then every row in its displayed order, each cell as
+// shown; fields separated by ';', lines by CR LF, no line break after the last. Captions and
+// text cells go in double quotes with every inner quote doubled (a ';' or a line break inside
+// stays in its field); number cells go as shown, unquoted; an empty cell is an empty field.
+QByteArray gridCsv(const GridView& grid);
+
+// Writes gridCsv() to the file, replacing an existing one only once the new one is complete.
+// Throws std::runtime_error with the system's reason when the file cannot be written.
+void writeGridCsv(const GridView& grid, const QString& path);
+
+// The CSV file name of a report's base name: from the base name's last '.' on the text is
+// replaced by ".csv"; a base name without a '.' gets ".csv" appended.
+QString csvFileName(const QString& baseName);

@@ -1,0 +1,51 @@
+#include "reports/GridReportExport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/MyMessageDialog.h"
+#include "platform/SafeFileName.h"
+#include "reports/GridCsv.h"
+#include "reports/ReportLinks.h"
+
+#include <QDir>
+
+GridReportExport::GridReportExport(Dialogs& dialogs)
+    : dialogs(dialogs) {}
+
+void GridReportExport::GenerateReportImportCSVButtonClick(
+    const GridView& cxImportCSVReportGridDBTableView1) {
+    if (confirmed())
+        generate(cxImportCSVReportGridDBTableView1, dxcpPrintGridReportImportCSVLink1());
+}
+
+void GridReportExport::GenerateReportInModifyPriceModeButtonClick(
+    const GridView& cxModifyPricesGridDBTableView1) {
+    if (confirmed())
+        generate(cxModifyPricesGridDBTableView1, dxcpPrintModifyPricesGridLink1());
+}
+
+bool GridReportExport::confirmed() {
+    return dialogs.myMessageDialog(QStringLiteral("Czy na pewno wygenerować raport?"),
+                                   {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
+           ModalResult::Yes;
+}
+
+void GridReportExport::generate(const GridView& grid, const PrintLink& link) {
+    const int form =
+        dialogs.myMessageDialog(QStringLiteral("Jaka forma raportu jest dla Ciebie odpowiednia?"),
+                                {QStringLiteral("PDF"), QStringLiteral("CSV")});
+    if (form == ModalResult::Yes) {
+        const GridPrinter report(grid, link);
+        dialogs.printPreview(report);
+    } else {
+        exportCsv(grid, link.title);
+    }
+}
+
+// The base name may carry dates in the workstation's short form; whatever they hold, the file
+// stays in the current folder.
+void GridReportExport::exportCsv(const GridView& grid, const QString& baseName) {
+    writeGridCsv(grid, QDir::current().filePath(csvFileName(safeFileName(baseName))));
+    dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w "
+                                       "której znajduje się program (plik .exe), czyli: \r\n") +
+                        QDir::toNativeSeparators(QDir::currentPath()));
+}

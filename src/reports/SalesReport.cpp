@@ -1,0 +1,216 @@
+#include "reports/SalesReport.h"
+
+#include "db/DbComponents.h"
+#include "platform/Dialogs.h"
+#include "platform/GridUpdate.h"
+#include "platform/GridView.h"
+#include "reports/OrderJoin.h"
+#include "reports/ReportLinks.h"
+#include "sale/LabelCode.h"
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+
+#include <exception>
+
+namespace {
+
+const QString orderCount = QStringLiteral("COUNT_WORKER_ORDERS_TO_RETURN");
+
+// The columns of an order result, looked up once per fill.
+struct OrderColumns {
+    explicit OrderColumns(const StoredProc& orders)
+        : userId(orders.column(QStringLiteral("USER_ID_TO_RETURN")))
+        , label(orders.column(QStringLiteral("LABEL_TO_RETURN")))
+        , amount(orders.column(QStringLiteral("AMOUNT_TO_RETURN")))
+        , date(orders.column(QStringLiteral("DATE_TO_RETURN")))
+        , address(orders.column(QStringLiteral("ADDRESS_TO_RETURN")))
+        , postCode(orders.column(QStringLiteral("POST_CODE_TO_RETURN")))
+        , street(orders.column(QStringLiteral("STREET_TO_RETURN")))
+        , institution(orders.column(QStringLiteral("INSTITUTION_TO_RETURN"))) {}
+
+    int userId, label, amount, date, address, postCode, street, institution;
+};
+
+// One order becomes one grid row. The address columns are the order's own, shown only when
+// the buyer is in the roster.
+void appendOrderRow(GridView& grid, const StoredProc& order, const OrderColumns& c,
+                    const QString& buyer, const OrderJoin& join) {
+    const QString label = order.asString(c.label);
+    const int row = grid.appendRow();
+    grid.setCell(row, SellsAmount, order.asString(c.amount));
+    grid.setCell(row, SellsDate, order.asString(c.date));
+    if (const Worker* worker = join.buyer(buyer)) {
+        grid.setCell(row, SellsFirstName, (*worker)[Worker::FirstName]);
+        grid.setCell(row, SellsSurname, (*worker)[Worker::Surname]);
+        grid.setCell(row, SellsAddress, order.asString(c.address));
+        grid.setCell(row, SellsPostCode, order.asString(c.postCode));
+        grid.setCell(row, SellsStreet, order.asString(c.street));
+        grid.setCell(row, SellsInstitution, order.asString(c.institution));
+    }
+    const QString code = labelCode(label);
+    grid.setCell(row, SellsOdwoId, code);
+    if (const Product* product = join.product(code)) {
+        grid.setCell(row, SellsName, product->name);
+        grid.setCell(row, SellsFabricName, product->fabricName);
+    }
+}
+
+} // namespace
+
+QList<GridColumn> allSellsColumns() {
+    return {
+        {QStringLiteral("NAZWA"), 106},       {QStringLiteral("TKANINA_NAZWA"), 118},
+        {QStringLiteral("ODWO_ID"), 80},      {QStringLiteral("ILOŚĆ"), 23},
+        {QStringLiteral("DATA ZAKUPU"), 141}, {QStringLiteral("IMIE"), 83},
+        {QStringLiteral("NAZWISKO"), 91},     {QStringLiteral("ADRES"), 94},
+        {QStringLiteral("KOD_POCZTOWY"), 83}, {QStringLiteral("ULICA"), 97},
+        {QStringLiteral("ZAKŁAD"), 30},
+    };
+}
+
+SalesReport::SalesReport(Dialogs& dialogs, DbComponents& db, const Regional& regional,
+                         const WorkerRoster& roster, const SalesReportControls& controls,
+                         QDateTime& dateFrom, QDateTime& dateTo)
+    : dialogs(dialogs)
+    , db(db)
+    , regional(regional)
+    , roster(roster)
+    , controls(controls)
+    , dateFrom(dateFrom)
+    , dateTo(dateTo)
+    , reportExport(dialogs) {
+    controls.cxAllSellsGridDBTableView1.setColumns(allSellsColumns());
+}
+
+void SalesReport::AllSellsRadioButtonClick() {
+    emptyGrid();
+    setPickersEnabled(false);
+    controls.GenerateReportButton.setEnabled(false);
+    StoredProc& orders = db.ibcspGetWorkersOrders;
+    orders.open();
+    loadProductTable();
+    if (!buildRows(orders, std::nullopt))
+        dialogs.showMessage(
+            QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"));
+    controls.GenerateReportButton.setEnabled(controls.cxAllSellsGridDBTableView1.rowCount() > 0);
+}
+
+// The identifier is sent as typed: the procedure finds what it finds. Every row is credited
+// to the buyer of the first one.
+void SalesReport::WorkerIDRadioButtonClick() {
+    emptyGrid();
+    setPickersEnabled(false);
+    controls.GenerateReportButton.setEnabled(false);
+    const QString id = dialogs.inputBox(QStringLiteral("Podaj ID pracownika do wyszukania"),
+                                        QStringLiteral("ID pracownika"));
+    if (id.isEmpty()) {
+        dialogs.showMessage(QStringLiteral("Proszę podać ID pracownika"));
+        return;
+    }
+    StoredProc& orders = db.ibcspGetWorkerOrders;
+    orders.setParam(QStringLiteral("I_USER_ID"), id);
+    orders.open();
+    loadProductTable();
+    const QString buyer =
+        orders.eof() ? QString() : orders.asString(QStringLiteral("USER_ID_TO_RETURN"));
+    if (buyer.isEmpty()) {
+        dialogs.showMessage(
+            QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy"));
+        return;
+    }
+    if (buildRows(orders, buyer))
+        controls.GenerateReportButton.setEnabled(true);
+    else
+        dialogs.showMessage(QStringLiteral("Nie udało załadować się koszyka pracownika"));
+}
+
+void SalesReport::DateRangeRadioButtonClick() {
+    emptyGrid();
+    setPickersEnabled(true);
+    controls.GenerateReportButton.setEnabled(false);
+}
+
+void SalesReport::DateFromTimePickerChange() {
+    emptyGrid();
+    dateFrom = QDateTime(controls.DateFromTimePicker.date(), QTime(0, 0));
+    fillForDateRange();
+}
+
+void SalesReport::DateToTimePickerChange() {
+    emptyGrid();
+    dateTo = QDateTime(controls.DateToTimePicker.date(), QTime(0, 0));
+    fillForDateRange();
+}
+
+// Only one kind can be selected, so at most one report is made.
+void SalesReport::GenerateReportButtonClick() {
+    if (!reportExport.confirmed())
+        return;
+    const GridView& grid = controls.cxAllSellsGridDBTableView1;
+    if (controls.AllSellsRadioButton.isChecked())
+        reportExport.generate(grid, dxcpPrintGridReportForSellsLink1());
+    if (controls.WorkerIDRadioButton.isChecked())
+        reportExport.generate(grid, dxcpPrintGridReportForSellsLink2());
+    if (controls.DateRangeRadioButton.isChecked())
+        reportExport.generate(grid, dxcpPrintGridReportForSellsLink3(dateFrom, dateTo, regional));
+}
+
+void SalesReport::emptyGrid() {
+    GridUpdate update(controls.cxAllSellsGridDBTableView1.gridModel());
+    controls.cxAllSellsGridDBTableView1.clear();
+}
+
+void SalesReport::setPickersEnabled(bool enabled) {
+    controls.DateFromTimePicker.setEnabled(enabled);
+    controls.DateToTimePicker.setEnabled(enabled);
+}
+
+void SalesReport::loadProductTable() {
+    if (!downloadProductTable(db.ibcspGetAllProductsInfo, arrayWithDataOfAllProducts))
+        dialogs.showMessage(QStringLiteral("Nie udało załadować się danych wszystkich produktów"));
+}
+
+// The range always comes from the stored bounds, whatever the pickers show.
+void SalesReport::fillForDateRange() {
+    controls.GenerateReportButton.setEnabled(false);
+    StoredProc& orders = db.ibcspGetOrdersByDateRange;
+    orders.setParam(QStringLiteral("I_DATE_FROM"), dateFrom.date());
+    orders.setParam(QStringLiteral("I_DATE_TO"), dateTo.date());
+    orders.open();
+    loadProductTable();
+    if (!buildRows(orders, std::nullopt))
+        dialogs.showMessage(QStringLiteral(
+            "Nie udało załadować się koszyków pracowników według określonego zakresu dat"));
+    controls.GenerateReportButton.setEnabled(controls.cxAllSellsGridDBTableView1.rowCount() > 0);
+}
+
+// Appends a row for every order of the open result, in one update of the grid; false when
+// reading stopped at a failure.
+bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& buyerOfEveryOrder) {
+    if (!orders.eof() && orders.asInteger(orderCount) > 0)
+        reportMissingData();
+    const OrderJoin join(roster, arrayWithDataOfAllProducts);
+    GridView& grid = controls.cxAllSellsGridDBTableView1;
+    GridUpdate update(grid.gridModel());
+    try {
+        const OrderColumns columns(orders);
+        readListRows(orders, orderCount, [&](const StoredProc& order) {
+            appendOrderRow(grid, order, columns,
+                           buyerOfEveryOrder ? *buyerOfEveryOrder : order.asString(columns.userId),
+                           join);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// Shown once per fill, before its first row: the rows then lack the buyer's or the product's
+// columns.
+void SalesReport::reportMissingData() {
+    if (roster.empty())
+        dialogs.showMessage(QStringLiteral("Program nie posiada pobranych danych pracowników"));
+    if (arrayWithDataOfAllProducts.empty())
+        dialogs.showMessage(QStringLiteral("Program nie posiada pobranych danych produktów"));
+}

@@ -1,0 +1,211 @@
+#include "platform/GridPrinter.h"
+#include "platform/GridView.h"
+#include "platform/QtDialogs.h"
+#include "reports/ReportLinks.h"
+#include "reports/SalesReport.h"
+
+#include "support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qreal pointsPerMm = 72 / 25.4;
+constexpr qreal a4Long = 297 * pointsPerMm, a4Short = 210 * pointsPerMm;
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& pdf, const QString& field) {
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                  QRegularExpression::MultilineOption);
+    return line.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+}
+
+QString pageText(const QString& pdf, int page) {
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), pdf, QStringLiteral("-")});
+}
+
+// The box of the first word of page 1 with the given text, in points from the top left.
+QRectF wordBox(const QString& pdf, const QString& word) {
+    const QString html = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression tag(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
+                                     .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch m = tag.match(html);
+    if (!m.hasMatch())
+        return {};
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+}
+
+// A sales report of `rows` orders, each with a number of its own in the ODWO_ID column.
+void fillSalesGrid(GridView& grid, int rows) {
+    grid.setColumns(allSellsColumns());
+    for (int r = 0; r < rows; ++r) {
+        grid.appendRow();
+        grid.setCell(r, SellsName, QStringLiteral("Narożnik Łoś"));
+        grid.setCell(r, SellsFabricName, QStringLiteral("Żółta gęś"));
+        grid.setCell(r, SellsOdwoId, QStringLiteral("R%1").arg(r + 1, 3, 10, QLatin1Char('0')));
+        grid.setCell(r, SellsAmount, QStringLiteral("1"));
+        grid.setCell(r, SellsDate, QStringLiteral("21.11.2019 12:00:00"));
+        grid.setCell(r, SellsSurname, QStringLiteral("Wiśniewska"));
+    }
+}
+
+class GridPrinterTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
+    GridView grid;
+};
+
+TEST_F(GridPrinterTest, PrintsEveryRowInDisplayOrderUnderRepeatedHeaders) {
+    fillSalesGrid(grid, 120);
+    grid.sortByColumn(SellsOdwoId, Qt::DescendingOrder);
+    const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
+    printer.writePdf(pdf);
+
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Title")),
+              QStringLiteral("TRALEX_Raport_sprzedazy_dla_wszystkich_pracownikow"));
+    const QStringList size =
+        pdfInfo(pdf, QStringLiteral("Page size")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_GE(size.size(), 3);
+    EXPECT_NEAR(size[0].toDouble(), a4Long, 0.5);
+    EXPECT_NEAR(size[2].toDouble(), a4Short, 0.5);
+    const int pages = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    EXPECT_GT(pages, 1);
+
+    QString all;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pageText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("RAPORT SPRZEDAŻY DLA WSZYSTKICH PRACOWNIKÓW")));
+        EXPECT_TRUE(text.contains(QStringLiteral("%1/%2").arg(p).arg(pages))) << "page " << p;
+        for (const char* caption : {"NAZWA", "TKANINA_NAZWA", "ILOŚĆ", "DATA ZAKUPU", "ZAKŁAD"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << " on page " << p;
+        all += text;
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Żółta gęś")), 120);
+    EXPECT_EQ(all.count(QStringLiteral("Wiśniewska")), 120);
+    qsizetype at = -1;
+    for (int r = 120; r >= 1; --r) { // sorted descending
+        const QString id = QStringLiteral("R%1").arg(r, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(all.count(id), 1) << id.toStdString();
+        const qsizetype next = all.indexOf(id);
+        EXPECT_GT(next, at) << id.toStdString();
+        at = next;
+    }
+}
+
+TEST_F(GridPrinterTest, HeaderFooterAndGridSitWhereTheLinkSays) {
+    struct Case {
+        PrintLink link;
+        qreal left, top, right; // margins, mm
+    };
+    const Case cases[] = {{dxcpPrintGridReportForSellsLink1(), 20.9, 19.5, 24.8},
+                          {dxcpPrintGridReportImportCSVLink1(), 19.5, 24.8, 19.5}};
+    fillSalesGrid(grid, 3);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.link.title.toStdString());
+        GridPrinter(grid, k.link).writePdf(pdf);
+        const QRectF header = wordBox(pdf, k.link.pageHeader.section(QLatin1Char(' '), 0, 0));
+        const QRectF footer = wordBox(pdf, QStringLiteral("1/1"));
+        const QRectF firstCaption = wordBox(pdf, QStringLiteral("NAZWA"));
+        EXPECT_NEAR(header.top(), 14.5 * pointsPerMm, 1.5);
+        EXPECT_NEAR(footer.bottom(), a4Short - 14.5 * pointsPerMm, 1.5);
+        // Centred between the margins.
+        EXPECT_NEAR(footer.center().x(),
+                    (k.left * pointsPerMm + a4Long - k.right * pointsPerMm) / 2, 1.5);
+        EXPECT_NEAR(firstCaption.left(), (k.left + 0.8) * pointsPerMm, 1.5);
+        EXPECT_NEAR(firstCaption.top(), (k.top + 0.8) * pointsPerMm, 1.5);
+    }
+}
+
+TEST_F(GridPrinterTest, AnEmptyGridIsOnePageOfHeadersAndHiddenColumnsAreLeftOut) {
+    fillSalesGrid(grid, 0);
+    grid.setColumnHidden(SellsFabricName, true);
+    GridPrinter(grid, dxcpPrintModifyPricesGridLink1()).writePdf(pdf);
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QString text = pageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("WSZYSTKIE ARTYKUŁY ZNAJDUJĄCE SIĘ W BAZIE")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1/1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("KOD_POCZTOWY")));
+    EXPECT_FALSE(text.contains(QStringLiteral("TKANINA_NAZWA")));
+}
+
+TEST_F(GridPrinterTest, APdfThatCannotBeWrittenThrows) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("raport.pdf")));
+    fillSalesGrid(grid, 1);
+    EXPECT_THROW(GridPrinter(grid, dxcpPrintGridReportForSellsLink1()).writePdf(pdf),
+                 std::runtime_error);
+}
+
+// Where the desktop would open a URL.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(GridPrinterTest, ThePreviewSavesThePdfUnderTheTitleAndOpensIt) {
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    fillSalesGrid(grid, 5);
+    const PrintLink link = dxcpPrintGridReportForSellsLink2();
+    QString proposed;
+
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(), link.title);
+        auto* save = preview->findChild<QAction*>(QStringLiteral("savePdfAction"));
+        ASSERT_NE(save, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            proposed = chooser->selectedFiles().value(0);
+            chooser->selectFile(pdf);
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        save->trigger();
+        preview->reject();
+    });
+    QtDialogs dialogs;
+    const GridPrinter printer(grid, link);
+    dialogs.printPreview(printer);
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir::setCurrent(startFolder);
+    EXPECT_EQ(proposed, folder.filePath(link.title + QStringLiteral(".pdf")));
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Title")), link.title);
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+}
+
+} // namespace
+
+#include "GridPrinterTest.moc"

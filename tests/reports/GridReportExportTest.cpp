@@ -1,0 +1,184 @@
+#include "reports/GridReportExport.h"
+#include "platform/GridView.h"
+#include "platform/Regional.h"
+#include "reports/GridCsv.h"
+#include "reports/ReportLinks.h"
+
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every test works in a folder of its own, as the till works in its current folder.
+class GridReportExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        grid.setColumns({{QStringLiteral("NAZWA"), 80},
+                         {QStringLiteral("OPIS"), 80},
+                         {QStringLiteral("UKRYTA"), 80},
+                         {QStringLiteral("CENA"), 50, GridColumn::Type::Float}});
+        const QStringList names = {QStringLiteral("Fotel \"Max\""), QStringLiteral("Sofa"),
+                                   QStringLiteral("Biurko")};
+        const QStringList notes = {QStringLiteral("a;b"), QStringLiteral("dwa\nwiersze"),
+                                   QStringLiteral("ł")};
+        for (int r = 0; r < 3; ++r) {
+            grid.appendRow();
+            grid.setCell(r, 0, names[r]);
+            grid.setCell(r, 1, notes[r]);
+            grid.setCell(r, 2, QStringLiteral("nie widać"));
+        }
+        grid.setCell(0, 3, 19.99);
+        grid.setCell(2, 3, 5.0); // the sofa's price stays empty
+        // As the cashier left the grid: a column hidden, the price dragged before the
+        // description, rows sorted by name.
+        grid.setColumnHidden(2, true);
+        grid.horizontalHeader()->moveSection(3, 1);
+        grid.sortByColumn(0, Qt::AscendingOrder);
+    }
+
+    void TearDown() override { QDir::setCurrent(startFolder); }
+
+    QString location() const {
+        return QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w której "
+                              "znajduje się program (plik .exe), czyli: \r\n") +
+               QDir::toNativeSeparators(folder.path());
+    }
+
+    const QString startFolder = QDir::currentPath();
+    QTemporaryDir folder;
+    GridView grid;
+    ScriptedDialogs dialogs;
+    GridReportExport reportExport{dialogs};
+};
+
+TEST_F(GridReportExportTest, CsvHoldsTheGridAsShown) {
+    EXPECT_EQ(gridCsv(grid), QByteArray("\xEF\xBB\xBF"
+                                        "\"NAZWA\";\"CENA\";\"OPIS\"\r\n"
+                                        "\"Biurko\";5;\"\xC5\x82\"\r\n"
+                                        "\"Fotel \"\"Max\"\"\";19,99;\"a;b\"\r\n"
+                                        "\"Sofa\";;\"dwa\nwiersze\""));
+    grid.clear();
+    EXPECT_EQ(gridCsv(grid), QByteArray("\xEF\xBB\xBF\"NAZWA\";\"CENA\";\"OPIS\""));
+}
+
+TEST_F(GridReportExportTest, CsvFileNames) {
+    struct Case {
+        const char *base, *file;
+    };
+    for (const Case& k :
+         {Case{"TRALEX_Raport", "TRALEX_Raport.csv"}, Case{"raport.txt", "raport.csv"},
+          Case{"a.b.c", "a.b.csv"}, Case{".ukryty", ".csv"}})
+        EXPECT_EQ(csvFileName(QString::fromUtf8(k.base)), QString::fromUtf8(k.file)) << k.base;
+}
+
+// The date-range report is named after its bounds in the workstation's short date form; the
+// last '.' of that name starts the extension, and a separator in a date cannot make a path.
+TEST_F(GridReportExportTest, DateRangeFileNameFollowsTheShortDateForm) {
+    struct Case {
+        const char *shortDate, *file;
+    };
+    const Case cases[] = {
+        {"dd.MM.yyyy",
+         "TRALEX_Raport_sprzedazy_dla_wybranego_zakresu_dat_od_01.02.2020_do_29.02.csv"},
+        {"yyyy-MM-dd",
+         "TRALEX_Raport_sprzedazy_dla_wybranego_zakresu_dat_od_2020-02-01_do_2020-02-29.csv"},
+        {"dd/MM/yyyy",
+         "TRALEX_Raport_sprzedazy_dla_wybranego_zakresu_dat_od_01_02_2020_do_29_02_2020.csv"},
+    };
+    for (const Case& k : cases) {
+        const Regional regional({QChar(','), QString::fromUtf8(k.shortDate),
+                                 QStringLiteral("HH:mm:ss"), QStringLiteral("WINDOWS-1250")});
+        dialogs.answerConfirm(7);
+        reportExport.generate(grid, dxcpPrintGridReportForSellsLink3(
+                                        QDateTime(QDate(2020, 2, 1), QTime(0, 0)),
+                                        QDateTime(QDate(2020, 2, 29), QTime(0, 0)), regional));
+        EXPECT_EQ(QDir::current().entryList(QDir::Files), QStringList{QString::fromUtf8(k.file)});
+        for (const QString& f : QDir::current().entryList(QDir::Files))
+            QFile::remove(f);
+    }
+}
+
+TEST_F(GridReportExportTest, OnlyTheAnswerPdfOpensThePreview) {
+    struct Case {
+        std::function<void()> click;
+        const char *title, *header;
+    };
+    const Case buttons[] = {
+        {[&] { reportExport.GenerateReportImportCSVButtonClick(grid); },
+         "TRALEX_Uzyskane_bledy_podczas_importu_pliku_CSV",
+         "UZYSKANE BŁĘDY PODCZAS IMPORTU PLIKU CSV"},
+        {[&] { reportExport.GenerateReportInModifyPriceModeButtonClick(grid); },
+         "TRALEX_Wszystkie_artykuly_znajdujace_sie_w_bazie",
+         "WSZYSTKIE ARTYKUŁY ZNAJDUJĄCE SIĘ W BAZIE"},
+    };
+    const QString sure = QStringLiteral("Czy na pewno wygenerować raport?");
+    const QString form = QStringLiteral("Jaka forma raportu jest dla Ciebie odpowiednia?");
+    for (const Case& b : buttons) {
+        const QString title = QString::fromUtf8(b.title);
+        const QString file = folder.filePath(title + QStringLiteral(".csv"));
+        for (const int no : {7, 2}) { // "NIE", or the question closed
+            const qsizetype before = dialogs.dialogs().size();
+            dialogs.answerConfirm(no);
+            b.click();
+            EXPECT_EQ(dialogs.shown().mid(before), QStringList{sure});
+        }
+
+        dialogs.answerConfirm(6);
+        dialogs.answerConfirm(6);
+        b.click();
+        const ScriptedDialogs::Shown& preview = dialogs.dialogs().last();
+        EXPECT_EQ(preview.kind, ScriptedDialogs::Kind::Preview);
+        EXPECT_EQ(preview.text, title);
+        EXPECT_EQ(preview.caption, QString::fromUtf8(b.header));
+        EXPECT_FALSE(QFile::exists(file));
+
+        for (const int csv : {7, 2}) { // "CSV", or the question closed or escaped
+            const qsizetype before = dialogs.dialogs().size();
+            dialogs.answerConfirm(6);
+            dialogs.answerConfirm(csv);
+            b.click();
+            EXPECT_EQ(dialogs.shown().mid(before), (QStringList{sure, form, location()}));
+            EXPECT_EQ(dialogs.dialogs()[before + 1].buttons,
+                      (QStringList{QStringLiteral("PDF"), QStringLiteral("CSV")}));
+            EXPECT_EQ(contents(file), gridCsv(grid));
+        }
+    }
+}
+
+TEST_F(GridReportExportTest, ASecondExportOverwritesTheFile) {
+    const QString file = folder.filePath(QStringLiteral("TRALEX_Raport.csv"));
+    writeGridCsv(grid, file);
+    grid.setCell(0, 0, QStringLiteral("Komoda"));
+    writeGridCsv(grid, file);
+    EXPECT_EQ(contents(file), gridCsv(grid));
+    EXPECT_TRUE(contents(file).contains("Komoda"));
+}
+
+TEST_F(GridReportExportTest, AFileThatCannotBeWrittenEndsTheHandlerWithoutTheNotice) {
+    // A folder in the file's place cannot be replaced by a file, whoever runs the test.
+    ASSERT_TRUE(QDir(folder.path())
+                    .mkdir(QStringLiteral("TRALEX_Wszystkie_artykuly_znajdujace_sie_w_bazie.csv")));
+    dialogs.answerConfirm(6);
+    dialogs.answerConfirm(7);
+    EXPECT_THROW(reportExport.GenerateReportInModifyPriceModeButtonClick(grid), std::runtime_error);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+#include "reports/SalesReport.h"
+#include "db/DbComponents.h"
+#include "db/DbError.h"
+#include "platform/GridView.h"
+#include "platform/Regional.h"
+
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString noWorkers = QStringLiteral("Program nie posiada pobranych danych pracowników");
+const QString noProducts = QStringLiteral("Program nie posiada pobranych danych produktów");
+
+Worker rosterRow(const char* reference, const char* second, const char* firstName,
+                 const char* surname) {
+    Worker w;
+    w[Worker::ReferenceNumber] = QString::fromUtf8(reference);
+    w[Worker::SecondReferenceNumber] = QString::fromUtf8(second);
+    w[Worker::FirstName] = QString::fromUtf8(firstName);
+    w[Worker::Surname] = QString::fromUtf8(surname);
+    return w;
+}
+
+// Products: two share the number 123 (the later one names it), 500 is a chair.
+// Orders, by id:
+//   1  1001   A/123/7  - two roster rows name 1001 (the second by its second number)
+//   2  P-1002 500      - named by a second reference number; a label without '/'
+//   3  9999   X/500    - a buyer missing from the roster, although the order has an address
+//   4  1002   123/     - an empty label code
+//   5  1002   A/777/1  - a code no product has
+//   6  1002   A/500/2
+class SalesReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec(QStringLiteral(
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
+            "VALUES (1, 123, 'AB1', 'Sofa', 'Szara', 1);\n"
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
+            "VALUES (2, 500, 'AB3', 'Fotel', 'Czerwona', 1);\n"
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
+            "VALUES (3, 123, 'AB2', 'Sofa narożna', 'Zielona', 1);\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(1, '1001', 123, 'A/123/7', 'Sofa', 2, 'Łódź', '90-001', 'Piotrkowska 12/3', "
+            "'DB', '2020-02-01 10:00:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(2, 'P-1002', 500, '500', 'Fotel', 1, 'Zgierz', '95-100', 'Długa 5', 'DB', "
+            "'2020-02-29 17:40:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(3, '9999', 500, 'X/500', 'Fotel', 1, 'Reszel', '11-440', 'Rynek 2', 'OL,RE', "
+            "'2020-03-01 08:00:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(4, '1002', 123, '123/', 'Sofa', 1, 'Zgierz', '95-100', 'Długa 5', 'DB', "
+            "'2019-11-21 12:00:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(5, '1002', 777, 'A/777/1', 'Stół', 3, 'Zgierz', '95-100', 'Długa 5', 'DB', "
+            "'2020-01-15 09:30:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+            "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+            "(6, '1002', 500, 'A/500/2', 'Fotel', 1, 'Zgierz', '95-100', 'Długa 5', 'DB', "
+            "'2020-02-10 11:00:00');\n"));
+        c.ibcdbTRALEX.open(db.settings());
+    }
+
+    // The grid, a row a line, cells joined by '|'.
+    QStringList rows() const {
+        QStringList all;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < grid.gridModel().columnCount(); ++col)
+                cells << grid.cellText(r, col);
+            all << cells.join(QLatin1Char('|'));
+        }
+        return all;
+    }
+
+    // The messages shown since the last call.
+    QStringList newMessages() {
+        QStringList found;
+        for (const ScriptedDialogs::Shown& d : dialogs.dialogs().mid(seen))
+            if (d.kind == ScriptedDialogs::Kind::Message)
+                found << d.text;
+        seen = dialogs.dialogs().size();
+        return found;
+    }
+
+    void chooseAllSales() {
+        all.setChecked(true);
+        report.AllSellsRadioButtonClick();
+    }
+
+    void chooseWorker(const QString& typed) {
+        worker.setChecked(true);
+        dialogs.answerInput(typed);
+        report.WorkerIDRadioButtonClick();
+    }
+
+    // What the cashier does: pick a date in a picker of the date-range report.
+    void pick(QDateEdit& picker, const QDate& date) {
+        picker.setDate(date);
+        if (&picker == &from)
+            report.DateFromTimePickerChange();
+        else
+            report.DateToTimePickerChange();
+    }
+
+    TestDatabase db;
+    DbComponents c{Regional::polish()};
+    ScriptedDialogs dialogs;
+    WorkerRoster roster{rosterRow("1001", "P-1001", "Jan", "Kowalski"),
+                        rosterRow("1002", "P-1002", "Anna", "Nowak"),
+                        rosterRow("1003", "1001", "Łukasz", "Żak")};
+    QWidget tab;
+    GridView grid{&tab};
+    QRadioButton all{&tab}, worker{&tab}, range{&tab};
+    QDateEdit from{&tab}, to{&tab};
+    QPushButton button{&tab};
+    QDateTime dateFrom, dateTo;
+    qsizetype seen = 0;
+    SalesReport report{
+        dialogs,  c,     Regional::polish(), roster, {grid, all, worker, range, from, to, button},
+        dateFrom, dateTo};
+};
+
+TEST_F(SalesReportTest, AllSalesJoinEveryOrderWithTheLastMatchingWorkerAndProduct) {
+    range.setChecked(true);
+    report.DateRangeRadioButtonClick();
+    chooseAllSales();
+    EXPECT_EQ(rows(), (QStringList{
+                          "Sofa narożna|Zielona|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
+                          "Piotrkowska 12/3|DB",
+                          "Fotel|Czerwona|500|1|29.02.2020 17:40:00|Anna|Nowak|Zgierz|95-100|"
+                          "Długa 5|DB",
+                          "Fotel|Czerwona|500|1|01.03.2020 08:00:00||||||",
+                          "|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Fotel|Czerwona|500|1|10.02.2020 11:00:00|Anna|Nowak|Zgierz|95-100|"
+                          "Długa 5|DB",
+                      }));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(from.isEnabled());
+    EXPECT_FALSE(to.isEnabled());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(SalesReportTest, MissingRosterAndProductsAreReportedOncePerFill) {
+    roster.clear();
+    db.exec(QStringLiteral("DELETE FROM ARTICLES;"));
+    chooseAllSales();
+    EXPECT_EQ(dialogs.messages(), (QStringList{noWorkers, noProducts}));
+    ASSERT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(rows().first(), QStringLiteral("||123|2|01.02.2020 10:00:00||||||"));
+    EXPECT_TRUE(button.isEnabled());
+}
+
+TEST_F(SalesReportTest, NoOrdersLeaveAnEmptyGridWithoutAWord) {
+    chooseAllSales();
+    roster.clear();
+    db.exec(QStringLiteral("DELETE FROM ORDERS;"));
+    chooseAllSales();
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(SalesReportTest, OneWorker) {
+    struct Case {
+        const char* typed;
+        QStringList messages;
+        int rows;
+        bool reportable;
+    };
+    const Case cases[] = {
+        {"", {QStringLiteral("Proszę podać ID pracownika")}, 0, false},
+        {"4242",
+         {QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy")},
+         0,
+         false},
+        {"1002", {}, 3, true},
+        {"P-1002", {}, 1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        chooseAllSales();
+        chooseWorker(QString::fromUtf8(k.typed));
+        EXPECT_EQ(newMessages(), k.messages);
+        EXPECT_EQ(grid.rowCount(), k.rows);
+        EXPECT_EQ(button.isEnabled(), k.reportable);
+        EXPECT_FALSE(from.isEnabled());
+    }
+}
+
+TEST_F(SalesReportTest, OneWorkerRowsAreCreditedToTheBuyerOfTheFirstRow) {
+    chooseWorker(QStringLiteral("1002"));
+    const ScriptedDialogs::Shown& input = dialogs.dialogs().first();
+    EXPECT_EQ(input.caption, QStringLiteral("Podaj ID pracownika do wyszukania"));
+    EXPECT_EQ(input.text, QStringLiteral("ID pracownika"));
+    EXPECT_EQ(rows(), (QStringList{
+                          "|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Fotel|Czerwona|500|1|10.02.2020 11:00:00|Anna|Nowak|Zgierz|95-100|"
+                          "Długa 5|DB",
+                      }));
+}
+
+TEST_F(SalesReportTest, OneWorkerWithACountOfZeroIsAnEmptyButReportableList) {
+    db.execFixture(QStringLiteral("worker_orders_count_zero.sql"));
+    chooseWorker(QStringLiteral("1002"));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(SalesReportTest, DateRangeQueriesTheStoredBoundsNotThePickers) {
+    // The window's start: the pickers show 21.11.2019, the bounds are the moment the report tab
+    // was first shown.
+    from.setDate(QDate(2019, 11, 21));
+    to.setDate(QDate(2019, 11, 21));
+    dateFrom = dateTo = QDateTime::currentDateTime();
+
+    chooseAllSales();
+    range.setChecked(true);
+    report.DateRangeRadioButtonClick();
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_TRUE(from.isEnabled());
+    EXPECT_TRUE(to.isEnabled());
+    EXPECT_FALSE(button.isEnabled());
+
+    // The upper picker still shows 21.11.2019, but the upper bound is today.
+    pick(from, QDate(2020, 2, 1));
+    EXPECT_EQ(dateFrom, QDateTime(QDate(2020, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_TRUE(button.isEnabled());
+
+    // The last day counts whole.
+    pick(to, QDate(2020, 2, 29));
+    EXPECT_EQ(dateTo, QDateTime(QDate(2020, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(rows(), (QStringList{
+                          "Sofa narożna|Zielona|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
+                          "Piotrkowska 12/3|DB",
+                          "Fotel|Czerwona|500|1|29.02.2020 17:40:00|Anna|Nowak|Zgierz|95-100|"
+                          "Długa 5|DB",
+                          "Fotel|Czerwona|500|1|10.02.2020 11:00:00|Anna|Nowak|Zgierz|95-100|"
+                          "Długa 5|DB",
+                      }));
+
+    // A lower bound after the upper one goes to the database as it is.
+    pick(from, QDate(2020, 3, 1));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
+    db.execFixture(QStringLiteral("failing_orders.sql"));
+    struct Case {
+        std::function<void()> fill;
+        QString message;
+        bool reportable;
+    };
+    const Case cases[] = {
+        {[&] { chooseAllSales(); },
+         QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"), true},
+        {[&] { chooseWorker(QStringLiteral("1002")); },
+         QStringLiteral("Nie udało załadować się koszyka pracownika"), false},
+        {[&] {
+             range.setChecked(true);
+             report.DateRangeRadioButtonClick();
+             dateTo = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
+             pick(from, QDate(2019, 1, 1));
+         },
+         QStringLiteral(
+             "Nie udało załadować się koszyków pracowników według określonego zakresu dat"),
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message.toStdString());
+        k.fill();
+        EXPECT_EQ(newMessages(), QStringList{k.message});
+        EXPECT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(button.isEnabled(), k.reportable);
+    }
+}
+
+TEST_F(SalesReportTest, AFailureInTheProductTableKeepsTheProductsRead) {
+    db.execFixture(QStringLiteral("failing_all_products_info.sql")); // fails after two products
+    chooseAllSales();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Nie udało załadować się danych wszystkich produktów")});
+    ASSERT_EQ(grid.rowCount(), 6);
+    // The later product 123 was never read, the chair was.
+    EXPECT_EQ(grid.cellText(0, SellsName), QStringLiteral("Sofa"));
+    EXPECT_EQ(grid.cellText(0, SellsFabricName), QStringLiteral("Szara"));
+    EXPECT_EQ(grid.cellText(1, SellsName), QStringLiteral("Fotel"));
+    EXPECT_TRUE(button.isEnabled());
+}
+
+TEST_F(SalesReportTest, AFailureToQueryEndsTheHandlerWithAnEmptyGrid) {
+    chooseAllSales();
+    c.ibcdbTRALEX.close();
+    EXPECT_THROW(report.AllSellsRadioButtonClick(), DbError);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(button.isEnabled());
+}
+
+TEST_F(SalesReportTest, GenerateReportAsksOnceAndExportsTheChosenKind) {
+    // Nothing chosen yet: only the first question.
+    dialogs.answerConfirm(6);
+    report.GenerateReportButtonClick();
+    EXPECT_EQ(dialogs.shown(), QStringList{QStringLiteral("Czy na pewno wygenerować raport?")});
+
+    range.setChecked(true);
+    report.DateRangeRadioButtonClick();
+    dateTo = QDateTime(QDate(2020, 2, 29), QTime(15, 30));
+    pick(from, QDate(2020, 2, 1));
+    {
+        const QSignalBlocker quiet(&to); // the picker shows another day than the stored bound
+        to.setDate(QDate(2021, 5, 5));
+    }
+    dialogs.answerConfirm(6);
+    dialogs.answerConfirm(6);
+    report.GenerateReportButtonClick();
+    const ScriptedDialogs::Shown& preview = dialogs.dialogs().last();
+    EXPECT_EQ(preview.kind, ScriptedDialogs::Kind::Preview);
+    EXPECT_EQ(preview.text, QStringLiteral("TRALEX_Raport_sprzedazy_dla_wybranego_zakresu_dat_od_"
+                                           "01.02.2020_do_29.02.2020"));
+    EXPECT_EQ(preview.caption, QStringLiteral("RAPORT SPRZEDAŻY DLA WYBRANEGO ZAKRESU DAT"));
+
+    struct Case {
+        std::function<void()> choose;
+        const char *title, *header;
+    };
+    const Case kinds[] = {
+        {[&] { chooseAllSales(); }, "TRALEX_Raport_sprzedazy_dla_wszystkich_pracownikow",
+         "RAPORT SPRZEDAŻY DLA WSZYSTKICH PRACOWNIKÓW"},
+        {[&] { chooseWorker(QStringLiteral("1002")); },
+         "TRALEX_Raport_sprzedazy_dla_wybranego_pracownika",
+         "RAPORT SPRZEDAŻY DLA WYBRANEGO PRACOWNIKA"},
+    };
+    for (const Case& k : kinds) {
+        k.choose();
+        dialogs.answerConfirm(6);
+        dialogs.answerConfirm(6);
+        report.GenerateReportButtonClick();
+        EXPECT_EQ(dialogs.dialogs().last().text, QString::fromUtf8(k.title));
+        EXPECT_EQ(dialogs.dialogs().last().caption, QString::fromUtf8(k.header));
+    }
+}
+
+} // namespace
