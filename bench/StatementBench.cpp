@@ -1,0 +1,73 @@
+// The purchase statement of a 10-row basket: drawing the A4 page at 540 dpi, encoding it as
+// JPEG, and the whole statement (server date, drawing, encoding, writing the file).
+#include "db/DatabaseFile.h"
+#include "db/DbComponents.h"
+#include "platform/JpegWriter.h"
+#include "platform/Regional.h"
+#include "sale/Statement.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Basket tenRows() {
+    Basket basket;
+    for (int i = 0; i < 10; ++i)
+        basket.push_back({"3", "1", QStringLiteral("Narożnik „Łoś” z funkcją spania %1").arg(i),
+                          QStringLiteral("N/%1/1").arg(4100 + i)});
+    return basket;
+}
+
+const Statement& statement() {
+    static const Statement s(QDate(2026, 12, 5), QStringLiteral("Jan Kowalski"), tenRows());
+    return s;
+}
+
+void BM_StatementDrawPage(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(statement().drawPage(1));
+}
+BENCHMARK(BM_StatementDrawPage)->Unit(benchmark::kMillisecond);
+
+void BM_StatementEncodePage(benchmark::State& state) {
+    const QImage page = statement().drawPage(1);
+    const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writer.encode(page));
+}
+BENCHMARK(BM_StatementEncodePage)->Unit(benchmark::kMillisecond);
+
+void BM_WriteStatementJpeg(benchmark::State& state) {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
+    databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
+                         databaseFile::Durability::Buffered, Regional::polish());
+    DbComponents db(Regional::polish());
+    db.ibcdbTRALEX.open(settings);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const Basket basket = tenRows();
+    for (auto _ : state)
+        writeStatementJpeg(db, basket, QStringLiteral("Jan"), QStringLiteral("Kowalski"));
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_WriteStatementJpeg)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,302 @@
+#include "sale/Statement.h"
+
+#include "db/DbComponents.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegWriter.h"
+#include "platform/SafeFileName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace {
+
+using Justification = PlacedText::Justification;
+
+constexpr double lineHeightInches = 0.2;
+constexpr int pointSize = 12;
+
+double pixels(double inches) {
+    return inches * Statement::dotsPerInch;
+}
+
+QSize pagePixels() {
+    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    return {qRound(pixels(mm.width() / 25.4)), qRound(pixels(mm.height() / 25.4))};
+}
+
+// The lowest line whose text still ends above the bottom edge.
+int lastLineOfPage() {
+    return static_cast<int>(pagePixels().height() / pixels(lineHeightInches));
+}
+
+// Arial, or its metric twin where Arial itself is not installed.
+QFont statementFont(bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(qRound(pixels(pointSize / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+// A Polish date as it is written in a letter: "05 grudnia 2026", the month named in the genitive.
+QString statementDate(const QDate& date) {
+    return QLocale(QLocale::Polish, QLocale::Poland).toString(date, QStringLiteral("dd MMMM yyyy"));
+}
+
+QString cutToWidth(QString text, const QFontMetricsF& metrics, double width) {
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > width)
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool PlacedText::operator==(const PlacedText& other) const {
+    return text == other.text && page == other.page && line == other.line && x == other.x &&
+           justification == other.justification && bold == other.bold;
+}
+
+// Places texts the way a line printer with tab stops does: a cursor moves down line by line,
+// each printed text goes into the next tab stop of the current line and is cut at its end until
+// it fits the stop's width.
+class Statement::Writer {
+public:
+    explicit Writer(std::vector<PlacedText>& placed)
+        : placed(placed) {}
+
+    // Whether the line `advances` lines below the cursor is still on this page.
+    bool onPage(int advances) const { return current + advances <= lastLine; }
+
+    void newLine(int count = 1) {
+        current += count;
+        nextTab = 0;
+    }
+    void newPage() {
+        ++page;
+        current = 0;
+        nextTab = 0;
+    }
+
+    void clearTabs() {
+        tabs.clear();
+        nextTab = 0;
+    }
+    void setTab(double position, Justification justification, double width) {
+        tabs.push_back({position, width, justification});
+    }
+    void setBold(bool on) { bold = on; }
+
+    void printTab(const QString& text) {
+        const Tab& tab = tabs.at(nextTab++);
+        const QString cut =
+            cutToWidth(text, bold ? boldMetrics : regularMetrics, pixels(tab.width));
+        const double x =
+            tab.justification == Justification::Right ? tab.position + tab.width : tab.position;
+        placed.push_back({cut, page, current, x, tab.justification, bold});
+    }
+    void printCentre(const QString& text, double position) {
+        placed.push_back({text, page, current, position, Justification::Centre, bold});
+    }
+
+private:
+    struct Tab {
+        double position, width;
+        Justification justification;
+    };
+
+    std::vector<PlacedText>& placed;
+    const QFontMetricsF regularMetrics{statementFont(false)};
+    const QFontMetricsF boldMetrics{statementFont(true)};
+    const int lastLine = lastLineOfPage();
+    std::vector<Tab> tabs;
+    std::size_t nextTab = 0;
+    int page = 1;
+    int current = 0;
+    bool bold = false;
+};
+
+void Statement::printTableHeader(Writer& w) {
+    w.setBold(true);
+    w.printTab(QStringLiteral("NAZWA"));
+    w.printTab(QStringLiteral("ETYKIETA"));
+    w.printTab(QStringLiteral("ILOSC"));
+    w.setBold(false);
+}
+
+Statement::Statement(const QDate& date, const QString& buyer, const Basket& basket) {
+    Writer w(placed);
+    printHeading(w, date);
+    printBasket(w, basket);
+    printDeclarations(w, buyer);
+}
+
+void Statement::printHeading(Writer& w, const QDate& date) {
+    w.newLine();
+    w.clearTabs();
+    w.setTab(3.0, Justification::Right, 4.5);
+    w.newLine(2);
+    w.printTab(QStringLiteral("Sosnowa Wola, dnia ") + statementDate(date) + QStringLiteral(" r."));
+
+    w.newLine(3);
+    w.clearTabs();
+    w.setTab(5.0, Justification::Left, 4.5);
+    w.printTab(QStringLiteral("Do Pracodawcy:"));
+    w.newLine();
+    w.setBold(true);
+    w.printTab(QStringLiteral("TRALEX Sp. z o.o."));
+    w.setBold(false);
+    w.newLine();
+    w.printTab(QStringLiteral("ul. Kwiatowa 5"));
+    w.newLine();
+    w.printTab(QStringLiteral("99-301 Sosnowa Wola"));
+
+    w.newLine(4);
+    w.clearTabs();
+    w.setBold(true);
+    w.printCentre(QStringLiteral("OŚWIADCZENIE"), 4.0);
+    w.setBold(false);
+
+    w.newLine(3);
+    w.setTab(0.5, Justification::Left, 7.0);
+    w.printTab(QStringLiteral("W związku z zakupem od Pracodawcy następujących mebli:"));
+    w.clearTabs();
+}
+
+void Statement::printBasket(Writer& w, const Basket& basket) {
+    w.newLine(2);
+    w.setTab(0.5, Justification::Left, 3.5);
+    w.setTab(4.0, Justification::Left, 3.5);
+    w.setTab(5.5, Justification::Right, 2.0);
+    printTableHeader(w);
+    w.newLine();
+    for (const BasketRow& row : basket) {
+        if (!w.onPage(0)) { // the table goes on at the top of the next page, under its header
+            w.newPage();
+            w.newLine(3);
+            printTableHeader(w);
+            w.newLine();
+        }
+        w.printTab(row.productName);
+        w.printTab(row.productLabel);
+        w.printTab(row.amountToBuy);
+        w.newLine();
+    }
+    w.clearTabs();
+}
+
+void Statement::printDeclarations(Writer& w, const QString& buyer) {
+    // From the cursor below the table down to the signature label; they stay on one page.
+    constexpr int closingLines = 17;
+    if (!w.onPage(closingLines))
+        w.newPage();
+
+    w.newLine(6);
+    w.setTab(0.5, Justification::Left, 7.0);
+    for (const QString& line :
+         {QStringLiteral("oświadczam, iż:"),
+          QStringLiteral("- wiem, że zakupione meble nie są fabrycznie nowe i posiadają wady lub "
+                         "uszkodzenia,"),
+          QStringLiteral("- wiem, że zakupione meble są meblami poreklamacyjnymi i nie są objęte "
+                         "gwarancją,"),
+          QStringLiteral("- meble kupuję na potrzeby własne,"),
+          QStringLiteral("- zobowiązuję się do nieodsprzedania mebli osobie trzeciej, w "
+                         "szczególności na internetowych"),
+          QStringLiteral("   serwisach lub portalach aukcyjnych.")}) {
+        w.printTab(line);
+        w.newLine();
+    }
+
+    w.newLine(2);
+    w.printTab(buyer);
+
+    w.newLine(2);
+    w.clearTabs();
+    w.setTab(4.3, Justification::Left, 3.25);
+    w.printTab(QString(106, QLatin1Char('.')));
+    w.clearTabs();
+    w.setTab(5.3, Justification::Left, 3.0);
+    w.newLine();
+    w.printTab(QStringLiteral("(czytelny podpis)"));
+    w.clearTabs();
+}
+
+QImage Statement::drawPage(int page) const {
+    QImage image(pagePixels(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    const QFont fonts[] = {statementFont(false), statementFont(true)};
+    // Each text sits on the bottom of its line, its descenders inside the line.
+    const double descent = QFontMetricsF(fonts[0]).descent();
+    for (const PlacedText& t : placed) {
+        if (t.page != page)
+            continue;
+        const QFont& font = fonts[t.bold];
+        painter.setFont(font);
+        const double width = QFontMetricsF(font).horizontalAdvance(t.text);
+        double left = pixels(t.x);
+        if (t.justification == Justification::Right)
+            left -= width;
+        else if (t.justification == Justification::Centre)
+            left -= width / 2;
+        painter.drawText(QPointF(left, pixels(t.line * lineHeightInches) - descent), t.text);
+    }
+    return image;
+}
+
+namespace {
+
+// Later pages of an earlier, longer statement for the same name would be printed with this one.
+void removePagesFrom(int page, const QString& firstName, const QString& surname) {
+    for (QString name; QFile::exists(name = statementFileName(firstName, surname, page)); ++page)
+        if (!QFile::remove(name))
+            throw std::runtime_error(
+                QStringLiteral("Nie można usunąć pliku „%1” starszego oświadczenia")
+                    .arg(QFileInfo(name).absoluteFilePath())
+                    .toStdString());
+}
+
+} // namespace
+
+QString statementFileName(const QString& firstName, const QString& surname, int page) {
+    const QString outputName = QStringLiteral("TRALEX_tarvik_oświadczenie_") + firstName +
+                               QLatin1Char('_') + surname + QStringLiteral(".jpeg");
+    return safeFileName(outputName.left(outputName.indexOf(QLatin1Char('.')))) +
+           QString::number(page) + QStringLiteral(".jpg");
+}
+
+QDate currentServerDate(StoredProc& ibcspCurrentServerDate) {
+    ibcspCurrentServerDate.close();
+    ibcspCurrentServerDate.open();
+    return ibcspCurrentServerDate.asDateTime("CURRENT_DATE_TO_RETURN").date();
+}
+
+void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
+                        const QString& surname) {
+    const Statement statement(currentServerDate(db.ibcspCurrentServerDate),
+                              firstName + QLatin1Char(' ') + surname, basket);
+    const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
+    for (int page = 1; page <= statement.pageCount(); ++page)
+        writer.write(statement.drawPage(page), statementFileName(firstName, surname, page));
+    removePagesFrom(statement.pageCount() + 1, firstName, surname);
+}
+
+void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,
+                           const QString& firstName, const QString& surname) {
+    writeStatementJpeg(db, basket, firstName, surname);
+    dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, "
+                                       "w której znajduje się program (plik .exe), czyli: \r\n") +
+                        QDir::toNativeSeparators(QDir::currentPath()));
+}

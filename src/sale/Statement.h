@@ -1,0 +1,76 @@
+#pragma once
+
+#include "sale/Basket.h"
+
+#include <QDate>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class Dialogs;
+struct DbComponents;
+class StoredProc;
+
+// One text of the purchase statement, where its page shows it.
+struct PlacedText {
+    enum class Justification { Left, Right, Centre };
+
+    QString text; // as printed: already cut to its column
+    int page;     // counted from 1
+    int line;     // line advances from the top of the page, 0.2 in each
+    // Inches from the left edge of the page to where the text starts (Left), ends (Right) or has
+    // its middle (Centre).
+    double x;
+    Justification justification;
+    bool bold;
+
+    bool operator==(const PlacedText& other) const;
+};
+
+// The purchase statement a buyer signs: the furniture of the basket and the conditions of the
+// purchase, on A4 portrait pages in Arial 12 pt with a line every 0.2 in. A basket too long for
+// one page goes on over further pages, so the declarations and the signature line are always
+// on paper.
+class Statement {
+public:
+    static constexpr int dotsPerInch = 540;
+    static constexpr int jpegQuality = 90;
+
+    // `buyer` is the name printed above the signature line.
+    Statement(const QDate& date, const QString& buyer, const Basket& basket);
+
+    const std::vector<PlacedText>& texts() const { return placed; }
+    int pageCount() const { return placed.back().page; }
+
+    // Page `page` (from 1) at 540 dpi: white, black text.
+    QImage drawPage(int page) const;
+
+private:
+    class Writer;
+
+    static void printHeading(Writer& w, const QDate& date);
+    static void printBasket(Writer& w, const Basket& basket);
+    static void printDeclarations(Writer& w, const QString& buyer);
+    static void printTableHeader(Writer& w);
+
+    std::vector<PlacedText> placed;
+};
+
+// The file of page `page` of a buyer's statement, in the current folder: the output name
+// "TRALEX_tarvik_oświadczenie_<first name>_<surname>.jpeg" up to its first '.', the page number
+// and ".jpg". A character that would lead out of the folder or that a file name may not hold
+// becomes '_'.
+QString statementFileName(const QString& firstName, const QString& surname, int page);
+
+// Today's date by the database server's clock, so every till dates its statements alike.
+QDate currentServerDate(StoredProc& ibcspCurrentServerDate);
+
+// Writes the statement of the basket for the named buyer as JPEG files into the current folder,
+// replacing those of an earlier statement for the same name.
+void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
+                        const QString& surname);
+
+// Writes the statement files and tells the cashier the folder they are in.
+void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,
+                           const QString& firstName, const QString& surname);

@@ -1,0 +1,32 @@
+#include "sale/StatementButton.h"
+
+#include "platform/Dialogs.h"
+#include "sale/Buyer.h"
+#include "sale/Statement.h"
+
+StatementButton::StatementButton(Dialogs& dialogs, DbComponents& db,
+                                 const WorkerRoster& arrayWithDataOfWorkers,
+                                 const Basket& arrayForShoppingProcess, QString& workerId,
+                                 QLineEdit& WorkerIDEdit)
+    : dialogs(dialogs)
+    , db(db)
+    , arrayWithDataOfWorkers(arrayWithDataOfWorkers)
+    , arrayForShoppingProcess(arrayForShoppingProcess)
+    , workerId(workerId)
+    , WorkerIDEdit(WorkerIDEdit) {}
+
+void StatementButton::GenerateReportForSellButtonClick() {
+    const auto buyer = identifyBuyer(dialogs, arrayWithDataOfWorkers, workerId, WorkerIDEdit);
+    if (!buyer)
+        return;
+    if (arrayForShoppingProcess.empty()) {
+        dialogs.showMessage(QStringLiteral(
+            "Proszę dodać co najmniej jeden produkt do koszyka przed wygenerowaniem oświadczenia"));
+        return;
+    }
+    if (dialogs.myMessageDialog(
+            QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?"),
+            {QStringLiteral("TAK"), QStringLiteral("NIE")}) == 6)
+        GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
+                              buyer->surname);
+}
