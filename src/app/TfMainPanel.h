@@ -1,0 +1,122 @@
+#pragma once
+
+#include "db/DbComponents.h"
+#include "sale/Basket.h"
+#include "workers/TillState.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QString>
+
+class Dialogs;
+class GridView;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class Regional;
+class TfEditWorkerData;
+class TfListOfWorkers;
+struct ConnectionSettings;
+
+// The till's main window. Its five tabs hold every control of the till (sale, sales report, CSV
+// import, price correction, close); it owns the database components and the working state, and
+// the worker list dialog and the worker data editor live on top of it for the whole run.
+class TfMainPanel : public QMainWindow, public TillState {
+    Q_OBJECT
+
+public:
+    // Opens the database connection while the window is built; a DbError leaves the constructor
+    // and there is no window.
+    TfMainPanel(Dialogs& dialogs, const Regional& regional, const ConnectionSettings& settings);
+    ~TfMainPanel() override;
+
+    const DbComponents& dbComponents() const { return db; }
+
+    // Start-up: runs once, as soon as the window is first on the screen.
+    void FormShow();
+
+signals:
+    // The shutdown step has run: the database is closed and the application is to end.
+    void tillEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The title-bar close (and Alt+F4): asks before the till ends.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildSellTab();
+    void buildReportForSellsTab();
+    void buildImportCSVFileToDBTab();
+    void buildModifyPricesTab();
+    void buildCloseAppTab();
+
+    // A tab has become the visible one: its show handler runs.
+    void cxMainPageControlChange(int index);
+    void cxSellTabSheetShow();
+    void cxReportForSellsTabSheetShow();
+    void cxCloseAppTabSheetShow();
+
+    bool confirmed(const QString& question);
+    void downloadWorkers();
+    // The shutdown step, after "TAK" to either closing question.
+    void shutdown();
+
+    Dialogs& dialogs;
+    const Regional& regional;
+    DbComponents db;
+
+    int delayForClosingApp = 0;
+    QDateTime dateFrom;
+    QDateTime dateTo;
+    Basket arrayForShoppingProcess;
+    int workersDataCounter = 0;
+    QString workerId;
+
+    bool formShown = false;
+    bool ended = false;
+
+    QTabWidget* cxMainPageControl;
+    QWidget* cxSellTabSheet;
+    QWidget* cxReportForSellsTabSheet;
+    QWidget* cxImportCSVFileToDBTabSheet;
+    QWidget* cxModifyPricesTabSheet;
+    QWidget* cxCloseAppTabSheet;
+
+    QRadioButton* CheckProductRadioButton;
+    QRadioButton* SellRadioButton;
+    QLineEdit* WorkerIDEdit;
+    QLineEdit* ProductIDEdit;
+    QPushButton* SearchWorkerButton;
+    QStackedWidget* cxSummaryGrid;
+    GridView* cxSummaryGridDBTableView1;
+    GridView* cxSummaryGridDBTableView2;
+    QPushButton* CancelCurrentSellingButton;
+    QPushButton* DeleteCurrentSummaryPositionButton;
+    QPushButton* GenerateReportForSellButton;
+    QPushButton* ChangeAmountOfChoosenProductToSellButton;
+    QPushButton* FinalizeSellButton;
+
+    QRadioButton* AllSellsRadioButton;
+    QRadioButton* WorkerIDRadioButton;
+    QRadioButton* DateRangeRadioButton;
+    QDateEdit* DateFromTimePicker;
+    QDateEdit* DateToTimePicker;
+    GridView* cxAllSellsGridDBTableView1;
+    QPushButton* GenerateReportButton;
+
+    GridView* cxImportCSVReportGridDBTableView1;
+    QPushButton* GenerateReportImportCSVButton;
+    QPushButton* LoadCSVFileButton;
+
+    GridView* cxModifyPricesGridDBTableView1;
+    QPushButton* GenerateReportInModifyPriceModeButton;
+    QPushButton* RefreshDataButton;
+    QPushButton* ModifyPriceButton;
+
+    TfListOfWorkers* fListOfWorkers;
+    TfEditWorkerData* fEditWorkerData;
+};

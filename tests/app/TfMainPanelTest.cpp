@@ -1,0 +1,207 @@
+#include "Till.h"
+
+#include "db/Firebird.h"
+#include "support/QtPrinters.h"
+#include "workers/WorkerRoster.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString sell = QStringLiteral("cxSellTabSheet");
+const QString report = QStringLiteral("cxReportForSellsTabSheet");
+const QString import = QStringLiteral("cxImportCSVFileToDBTabSheet");
+const QString closeTab = QStringLiteral("cxCloseAppTabSheet");
+
+TEST(TfMainPanelTest, TheTitleBarCloseEndsTheTillOnlyAfterYes) {
+    Till till;
+    QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
+
+    // "NIE", Escape and the question's own title-bar close all keep the till going.
+    for (int answer : {7, 2}) {
+        till.dialogs.answerConfirm(answer);
+        EXPECT_FALSE(till.window.close()) << answer;
+        EXPECT_TRUE(till.connected()) << answer;
+    }
+    EXPECT_EQ(ended.count(), 0);
+
+    till.dialogs.answerConfirm(6);
+    EXPECT_TRUE(till.window.close());
+    EXPECT_FALSE(till.connected());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(till.dialogs.shown(), QStringList(3, closeQuestion));
+    for (const ScriptedDialogs::Shown& question : till.dialogs.dialogs())
+        EXPECT_EQ(question.buttons, QStringList({QStringLiteral("TAK"), QStringLiteral("NIE")}));
+}
+
+TEST(TfMainPanelTest, ATillWhoseDatabaseRefusesToCloseStillEnds) {
+    Till till;
+    QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
+    // A transaction the till knows nothing of makes the server refuse the detach.
+    fb::Status status(Regional::polish());
+    Firebird::ITransaction* stray =
+        till.window.dbComponents().ibcdbTRALEX.attachment()->startTransaction(&status, 0, nullptr);
+
+    till.dialogs.answerConfirm(6);
+    EXPECT_TRUE(till.window.close());
+    EXPECT_EQ(ended.count(), 1);
+    ASSERT_EQ(till.dialogs.errors().size(), 1);
+    EXPECT_TRUE(till.dialogs.errors().constFirst().contains(QLatin1String("open transactions")))
+        << till.dialogs.errors().constFirst().toStdString();
+    stray->release();
+}
+
+TEST(TfMainPanelTest, TheCloseTabAsksOncePerVisitAfterStartUp) {
+    Till till;
+    QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
+
+    till.showTab(closeTab); // before start-up has finished: no question
+    EXPECT_TRUE(till.dialogs.shown().isEmpty());
+    till.startUp();
+    EXPECT_EQ(till.currentTab(), till.control(sell));
+
+    till.dialogs.answerConfirm(7);
+    till.showTab(closeTab);
+    EXPECT_EQ(till.currentTab(), till.control(closeTab)); // "NIE" leaves the cashier there
+    EXPECT_TRUE(till.connected());
+    till.showTab(closeTab); // chosen again without leaving: no new question
+    EXPECT_EQ(till.dialogs.shown(), QStringList({rosterQuestion, importQuestion, closeQuestion}));
+
+    till.showTab(report);
+    till.dialogs.answerConfirm(6);
+    till.showTab(closeTab);
+    EXPECT_EQ(till.dialogs.shown().count(closeQuestion), 2);
+    EXPECT_FALSE(till.connected());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+struct TabControls {
+    QString tab;
+    QStringList choices;  // the radio buttons that choose a mode or kind on the tab
+    QStringList controls; // what stays disabled until one is chosen
+};
+
+const TabControls tabControls[] = {
+    {sell,
+     {QStringLiteral("CheckProductRadioButton"), QStringLiteral("SellRadioButton")},
+     {QStringLiteral("CancelCurrentSellingButton"),
+      QStringLiteral("DeleteCurrentSummaryPositionButton"), QStringLiteral("FinalizeSellButton"),
+      QStringLiteral("GenerateReportForSellButton"),
+      QStringLiteral("ChangeAmountOfChoosenProductToSellButton")}},
+    {report,
+     {QStringLiteral("AllSellsRadioButton"), QStringLiteral("WorkerIDRadioButton"),
+      QStringLiteral("DateRangeRadioButton")},
+     {QStringLiteral("DateFromTimePicker"), QStringLiteral("DateToTimePicker"),
+      QStringLiteral("GenerateReportButton")}},
+};
+
+TEST(TfMainPanelTest, ShowingATabDisablesItsControlsUntilAChoiceIsMade) {
+    for (const TabControls& t : tabControls) {
+        for (const QString& choice : t.choices) {
+            SCOPED_TRACE(choice.toStdString());
+            Till till;
+            till.showTab(import);
+            till.showTab(t.tab);
+            for (const QString& name : t.controls)
+                EXPECT_FALSE(till.control(name)->isEnabled()) << name.toStdString();
+
+            // Once chosen, the mode's own handling decides; showing the tab again leaves it be.
+            till.control<QRadioButton>(choice)->setChecked(true);
+            for (const QString& name : t.controls)
+                till.control(name)->setEnabled(true);
+            till.showTab(import);
+            till.showTab(t.tab);
+            for (const QString& name : t.controls)
+                EXPECT_TRUE(till.control(name)->isEnabled()) << name.toStdString();
+        }
+    }
+}
+
+TEST(TfMainPanelTest, TheWindowStartsUpOnceWhenFirstShown) {
+    Till till;
+    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(7);
+    till.window.show();
+    // The sale tab comes up with the window, its basket buttons off until a mode is chosen.
+    EXPECT_FALSE(till.control(QStringLiteral("FinalizeSellButton"))->isEnabled());
+    EXPECT_TRUE(till.dialogs.shown().isEmpty()); // the questions wait for the window
+    QCoreApplication::processEvents();
+    EXPECT_EQ(till.dialogs.shown(), QStringList({rosterQuestion, importQuestion}));
+
+    till.window.hide();
+    till.window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(till.dialogs.shown().size(), 2);
+}
+
+struct StartUp {
+    const char* what;
+    QString fixture; // applied to the demo database first
+    int rosterAnswer, importAnswer;
+    int workers;
+    QStringList shown;
+    QString tabAfter;
+};
+
+const QString partialRoster =
+    QStringLiteral("Nie udało załadować się danych wszystkich pracowników");
+
+const StartUp startUps[] = {
+    {"no roster, no import", {}, 7, 7, 0, {rosterQuestion, importQuestion}, sell},
+    {"roster", {}, 6, 7, 46, {rosterQuestion, importQuestion}, sell},
+    {"roster failing after three workers",
+     QStringLiteral("failing_workers_data.sql"),
+     6,
+     7,
+     3,
+     {rosterQuestion, partialRoster, importQuestion},
+     sell},
+    {"import", {}, 7, 6, 0, {rosterQuestion, importQuestion}, import},
+};
+
+TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
+    for (const StartUp& s : startUps) {
+        SCOPED_TRACE(s.what);
+        Till till;
+        if (!s.fixture.isEmpty())
+            till.database.execFixture(s.fixture);
+        QSignalSpy import(till.control<QPushButton>(QStringLiteral("LoadCSVFileButton")),
+                          &QPushButton::clicked);
+        till.dialogs.answerConfirm(s.rosterAnswer);
+        till.dialogs.answerConfirm(s.importAnswer);
+        till.window.IfFinalizeSellButtonClickInFMainPanel = true;
+        till.window.delayInFinalizeSellButtonClickInFMainPanel = true;
+        till.window.FormShow();
+
+        EXPECT_EQ(till.dialogs.shown(), s.shown);
+        EXPECT_EQ(till.dialogs.messages().size(), s.shown.size() - 2); // the failure is a notice
+        EXPECT_EQ(int(till.window.arrayWithDataOfWorkers.size()), s.workers);
+        EXPECT_EQ(till.currentTab(), till.control(s.tabAfter));
+        EXPECT_EQ(import.count(), s.importAnswer == 6 ? 1 : 0);
+        EXPECT_FALSE(till.window.IfFinalizeSellButtonClickInFMainPanel);
+        EXPECT_FALSE(till.window.delayInFinalizeSellButtonClickInFMainPanel);
+    }
+}
+
+TEST(TfMainPanelTest, TheRosterHoldsTheWorkersOfTheDatabase) {
+    Till till;
+    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(7);
+    till.window.FormShow();
+
+    const WorkerRoster& roster = till.window.arrayWithDataOfWorkers;
+    ASSERT_EQ(roster.size(), 46u);
+    const Worker* kowalski = findWorker(roster, QStringLiteral("P-1001"));
+    ASSERT_NE(kowalski, nullptr);
+    EXPECT_EQ((*kowalski)[Worker::ReferenceNumber], QStringLiteral("1001"));
+    EXPECT_EQ((*kowalski)[Worker::Surname], QStringLiteral("Kowalski"));
+    EXPECT_EQ((*kowalski)[Worker::StreetLine], QStringLiteral("Piotrkowska 12/3"));
+    EXPECT_EQ((*kowalski)[Worker::PlantCode], QStringLiteral("DB"));
+}
+
+} // namespace

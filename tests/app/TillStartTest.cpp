@@ -1,0 +1,61 @@
+#include "app/TillStart.h"
+
+#include "app/TfMainPanel.h"
+#include "db/ConnectionSettings.h"
+#include "platform/Regional.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TillStartTest, ATillThatCannotStartSaysWhyAndHasNoWindow) {
+    const QString password = QStringLiteral("Tajne-Haslo-42");
+    struct Case {
+        const char* what;
+        std::function<ConnectionSettings()> load;
+        QString reasonStart;
+    } cases[] = {
+        {"unsafe settings file",
+         []() -> ConnectionSettings {
+             throw SettingsError("Plik ustawień jest czytelny dla innych");
+         },
+         QStringLiteral("Plik ustawień jest czytelny dla innych")},
+        {"no server",
+         [&] {
+             ConnectionSettings s;
+             s.host = QStringLiteral("127.0.0.1");
+             s.port = 1;
+             s.databasePath = QStringLiteral("/baza/tarvik.fdb");
+             s.password = password;
+             return s;
+         },
+         QStringLiteral("Nie można połączyć się z bazą danych 127.0.0.1/1:/baza/tarvik.fdb "
+                        "(użytkownik TARVIK):\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(startTill(dialogs, Regional::polish(), c.load), nullptr);
+        ASSERT_EQ(dialogs.errors().size(), 1);
+        const QString reason = dialogs.errors().constFirst();
+        EXPECT_TRUE(reason.startsWith(c.reasonStart)) << reason.toStdString();
+        EXPECT_GT(reason.size(), c.reasonStart.size() - 1); // the server's own words follow
+        EXPECT_FALSE(reason.contains(password));
+        EXPECT_EQ(dialogs.shown().size(), 1);
+    }
+}
+
+TEST(TillStartTest, ATillThatStartsIsConnected) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    ScriptedDialogs dialogs;
+    const std::unique_ptr<TfMainPanel> till =
+        startTill(dialogs, Regional::polish(), [&] { return database.settings(); });
+    ASSERT_NE(till, nullptr);
+    EXPECT_TRUE(till->dbComponents().ibcdbTRALEX.connected());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+} // namespace
