@@ -1,0 +1,120 @@
+#include "catalogue/PriceCorrection.h"
+
+#include "db/DbComponents.h"
+#include "platform/Dialogs.h"
+#include "platform/GridUpdate.h"
+#include "platform/GridView.h"
+#include "platform/NumberTest.h"
+#include "platform/Regional.h"
+#include "sale/GrossPrice.h"
+
+#include <array>
+
+namespace {
+
+// The list's columns filled with the text of a result column, in the list's order; the gross
+// price follows them.
+const std::array<const char*, 10> textColumns = {"ODWO_ID_TO_RETURN",
+                                                 "AB_TO_RETURN",
+                                                 "NAME_TO_RETURN",
+                                                 "NAME_OF_FABRIC_TO_RETURN",
+                                                 "NAME_OF_FABRIC2_TO_RETURN",
+                                                 "NAME_OF_CORPUS_TO_RETURN",
+                                                 "AMOUNT_TO_RETURN",
+                                                 "PARENT_OF_ARTICLE_TO_RETURN",
+                                                 "QBM_TO_RETURN",
+                                                 "PRICE_TO_RETURN"};
+
+enum PriceListColumn {
+    OdwoIdColumn = 0,
+    AbColumn = 1,
+    NameColumn = 2,
+    PriceColumn = 9,
+    PriceWithTaxColumn = 10
+};
+
+} // namespace
+
+QList<GridColumn> modifyPricesColumns() {
+    return {{QStringLiteral("ODWO_ID"), 78},
+            {QStringLiteral("AB"), 115},
+            {QStringLiteral("NAZWA"), 167},
+            {QStringLiteral("TKANINA_NAZWA"), 141},
+            {QStringLiteral("TKANINA_NAZWA2"), 70},
+            {QStringLiteral("NAZWA_KORPUSU"), 85},
+            {QStringLiteral("ILOŚĆ"), 54},
+            {QStringLiteral("ARTYKUŁ_RODZIC_ID"), 78},
+            {QStringLiteral("QBM"), 38},
+            {QStringLiteral("CENA"), 46},
+            {QStringLiteral("CENA_Z_VAT"), 55, GridColumn::Type::Float}};
+}
+
+PriceCorrection::PriceCorrection(Dialogs& dialogs, DbComponents& db, const Regional& regional,
+                                 GridView& cxModifyPricesGrid)
+    : dialogs(dialogs)
+    , db(db)
+    , regional(regional)
+    , cxModifyPricesGrid(cxModifyPricesGrid) {}
+
+void PriceCorrection::RefreshDataButtonClick() {
+    if (!fillPriceList())
+        dialogs.showMessage(
+            QStringLiteral("Nie udało załadować się danych o wszystkich produktach"));
+}
+
+// One update for the whole fill, ended before any message so the rows read are shown behind it.
+bool PriceCorrection::fillPriceList() {
+    GridUpdate update(cxModifyPricesGrid.gridModel());
+    cxModifyPricesGrid.clear();
+    StoredProc& products = db.ibcspGetAllProductsInfo;
+    products.open();
+    std::array<int, textColumns.size()> source{};
+    for (size_t i = 0; i < textColumns.size(); ++i)
+        source[i] = products.column(QLatin1String(textColumns[i]));
+
+    bool complete = true;
+    try {
+        readListRows(products, "COUNT_AMOUNT_OF_ARTICLES", [&](StoredProc& p) {
+            const int row = cxModifyPricesGrid.appendRow();
+            for (size_t i = 0; i < source.size(); ++i)
+                cxModifyPricesGrid.setCell(row, static_cast<int>(i), p.asString(source[i]));
+            cxModifyPricesGrid.setCell(row, PriceWithTaxColumn,
+                                       grossPrice(p.asString(source[PriceColumn]), regional));
+        });
+    } catch (const std::exception&) {
+        complete = false;
+    }
+    products.close();
+    return complete;
+}
+
+void PriceCorrection::ModifyPriceButtonClick() {
+    const int row = cxModifyPricesGrid.focusedRow();
+    if (row < 0)
+        return;
+    const QString newPrice =
+        dialogs.inputBox(QStringLiteral("Proszę podać nową cenę"), QStringLiteral("Nowa cena: "));
+    if (!isNumber(newPrice)) {
+        dialogs.showMessage(QStringLiteral(
+            "Podana cena nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie"));
+        return;
+    }
+    if (newPrice.isEmpty()) {
+        dialogs.showMessage(QStringLiteral("Wprowadź cenę w celu jej zmodyfikowania"));
+        return;
+    }
+
+    // The price goes to the database as typed; the database reads the point itself.
+    StoredProc& modify = db.ibcspModifyArticlePrice;
+    modify.setParam("I_ODWO_ID", cxModifyPricesGrid.cellText(row, OdwoIdColumn));
+    modify.setParam("I_AB", cxModifyPricesGrid.cellText(row, AbColumn));
+    modify.setParam("I_NAME", cxModifyPricesGrid.cellText(row, NameColumn));
+    modify.setParam("I_PRICE", newPrice);
+    modify.execute();
+
+    cxModifyPricesGrid.setCell(row, PriceColumn, newPrice);
+    // The typed price has a point; the gross price reads the workstation's own separator.
+    QString regionalPrice = newPrice;
+    regionalPrice.replace(QLatin1Char('.'), regional.decimalSeparator());
+    cxModifyPricesGrid.setCell(row, PriceWithTaxColumn, grossPrice(regionalPrice, regional));
+}

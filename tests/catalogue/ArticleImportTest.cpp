@@ -1,0 +1,240 @@
+#include "catalogue/ArticleImport.h"
+#include "db/DbComponents.h"
+#include "platform/GridView.h"
+#include "platform/Regional.h"
+#include "platform/SlotGuard.h"
+#include "support/ScriptedDialogs.h"
+#include "support/QtPrinters.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+
+const QString succeeded = QStringLiteral("Import danych powiódł się");
+const QString succeededWithErrors = QStringLiteral(
+    "Import danych powiódł się pomimo pewnych błędów. Błędne rekordy nie zostały zaimportowane.");
+const QString failed = QStringLiteral("Import danych nie powiódł się");
+
+const QByteArray header = "ODWO_ID;AB;NAZWA;NAZWA_TKA1;NAZWA_TKA2;NAZWA_KORPUSU;ILOSC;"
+                          "ARTYKUL_RODZIC_ID;KLASYFIKACJA;QBM;CENA\r\n";
+
+class ArticleImportTest : public ::testing::Test {
+protected:
+    explicit ArticleImportTest(TestDatabase::Template t = TestDatabase::Template::Empty)
+        : db(t) {}
+
+    void SetUp() override {
+        grid.setColumns(importReportColumns());
+        c.ibcdbTRALEX.open(db.settings());
+    }
+
+    QString writeFile(const QByteArray& content) {
+        const QString path = dir.filePath(QStringLiteral("artykuły%1.csv").arg(++files));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+        return path;
+    }
+
+    void importFile(const QString& path) {
+        dialogs.answerFile(path);
+        import.LoadCSVFileButtonClick();
+    }
+    void importText(const QByteArray& lines) { importFile(writeFile(header + lines)); }
+
+    // The error grid as the cashier sees it, one row a line.
+    QStringList gridRows() const {
+        QStringList rows;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < 4; ++col)
+                cells << grid.cellText(r, col);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // Every article committed to the database, read on a connection of its own.
+    QStringList committedArticles() const {
+        DbComponents other(pl);
+        other.ibcdbTRALEX.open(db.settings());
+        StoredProc& all = other.ibcspGetAllProductsInfo;
+        all.open();
+        QStringList rows;
+        readListRows(all, "COUNT_AMOUNT_OF_ARTICLES", [&](StoredProc& p) {
+            QStringList cells;
+            for (const char* col :
+                 {"ODWO_ID_TO_RETURN", "AB_TO_RETURN", "NAME_TO_RETURN", "NAME_OF_FABRIC_TO_RETURN",
+                  "NAME_OF_FABRIC2_TO_RETURN", "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN",
+                  "PARENT_OF_ARTICLE_TO_RETURN", "QBM_TO_RETURN", "PRICE_TO_RETURN"})
+                cells << p.asString(QLatin1String(col));
+            rows << cells.join(QLatin1Char('|'));
+        });
+        return rows;
+    }
+
+    TestDatabase db;
+    DbComponents c{pl};
+    ScriptedDialogs dialogs;
+    GridView grid;
+    QPushButton GenerateReportImportCSVButton;
+    ArticleImport import{dialogs, c, pl, grid, GenerateReportImportCSVButton};
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_F(ArticleImportTest, AHeaderAloneImportsNothingAndSucceeds) {
+    importText("");
+    EXPECT_EQ(dialogs.messages(), QStringList{succeeded});
+    EXPECT_EQ(dialogs.dialogs().front().filter, QStringLiteral("csv files (*.csv)"));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_TRUE(GenerateReportImportCSVButton.isEnabled());
+    EXPECT_TRUE(committedArticles().isEmpty());
+}
+
+TEST_F(ArticleImportTest, EveryLineIsWrittenTheLastOneIncluded) {
+    // A single line is also the last one: it must not be left over.
+    importText("32001;AB/1;Sofa Łabędź;Welur;\"Boucle; ecru\";Dąb;3;801;A;\"2,15\";1499,5");
+    EXPECT_EQ(dialogs.messages(), QStringList{succeeded});
+    EXPECT_EQ(committedArticles(),
+              QStringList{"32001|AB/1|Sofa Łabędź|Welur|Boucle; ecru|Dąb|3|801|2,15|1499,5"});
+
+    importText("32002;AB/2;Komoda;;;;1;802;A;0,5;10\n32003;AB/3;Puf;;;;1;803;A;0,1;20\n");
+    EXPECT_EQ(committedArticles().size(), 3);
+    EXPECT_TRUE(GenerateReportImportCSVButton.isEnabled());
+}
+
+TEST_F(ArticleImportTest, RejectedLinesAreListedAndTheRestWritten) {
+    importText("40;AB/40;Fotel;;;;1;1;A;1;1\n");
+    // Blank key fields convert nothing, so malformed numbers on those lines do not matter; an
+    // existing article is not written, so its malformed price is never read either.
+    importText("  ;AB/1;Sofa;;;;x;y;A;zły;zła\n"
+               "2;\t;Sofa;;;;x;y;A;zły;zła\n"
+               "3;AB/3;;;;;x;y;A;zły;zła\n"
+               ";;\n"
+               "   \n"
+               "40;AB/40;Fotel;;;;1;1;A;1.0;?\n"
+               "41;AB/41;Stół;;;;2;1;A;0,25;99,99\n");
+    EXPECT_EQ(gridRows(), (QStringList{"Pusty rekord||AB/1|Sofa", "Pusty rekord|2||Sofa",
+                                       "Pusty rekord|3|AB/3|", "Pusty rekord|||", "Pusty rekord|||",
+                                       "Istniejący rekord|40|AB/40|Fotel"}));
+    EXPECT_EQ(dialogs.messages(), (QStringList{succeeded, succeededWithErrors}));
+    EXPECT_TRUE(GenerateReportImportCSVButton.isEnabled());
+    EXPECT_EQ(committedArticles(),
+              (QStringList{"40|AB/40|Fotel||||1|1|1|1", "41|AB/41|Stół||||2|1|0,25|99,99"}));
+}
+
+TEST_F(ArticleImportTest, LinesWithoutKeyFieldsNeedNoDatabase) {
+    c.ibcdbTRALEX.close(); // any look-up would fail now
+    importText(";AB;Sofa;;;;x\n1;;Sofa\n");
+    EXPECT_EQ(gridRows(), (QStringList{"Pusty rekord||AB|Sofa", "Pusty rekord|1||Sofa"}));
+    EXPECT_EQ(dialogs.messages(), QStringList{succeededWithErrors});
+}
+
+TEST_F(ArticleImportTest, AFailingLineStopsTheImportAfterTheLinesBeforeWereCommitted) {
+    struct FailingLine {
+        const char* what;
+        QByteArray line;
+    };
+    const FailingLine cases[] = {
+        {"QBM is no number", "12;AB/12;Szafa;;;;1;1;A;1.5;10"},
+        {"CENA is no number", "12;AB/12;Szafa;;;;1;1;A;1,5;"},
+        {"ODWO_ID is no integer", "12a;AB/12;Szafa;;;;1;1;A;1;1"},
+        {"ILOSC is no integer", "12;AB/12;Szafa;;;;1,5;1;A;1;1"},
+        {"ARTYKUL_RODZIC_ID is empty", "12;AB/12;Szafa;;;;1;;A;1;1"},
+        {"the database refuses an AB over 150 characters",
+         "12;" + QByteArray(151, 'B') + ";Szafa;;;;1;1;A;1;1"},
+    };
+    for (const FailingLine& f : cases) {
+        SCOPED_TRACE(f.what);
+        TestDatabase fresh;
+        DbComponents components(pl);
+        components.ibcdbTRALEX.open(fresh.settings());
+        ScriptedDialogs shown;
+        ArticleImport importer(shown, components, pl, grid, GenerateReportImportCSVButton);
+        shown.answerFile(writeFile(header + "10;AB/10;Łóżko;;;;1;1;A;1;1\n;;\n" + f.line +
+                                   "\n13;AB/13;Regał;;;;1;1;A;1;1\n"));
+        importer.LoadCSVFileButtonClick();
+
+        EXPECT_EQ(shown.messages(), QStringList{failed});
+        EXPECT_EQ(gridRows(), QStringList{"Pusty rekord|||"});
+        EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
+        DbComponents reader(pl);
+        reader.ibcdbTRALEX.open(fresh.settings());
+        reader.ibcspGetAllProductsInfo.open();
+        QStringList written;
+        readListRows(reader.ibcspGetAllProductsInfo, "COUNT_AMOUNT_OF_ARTICLES",
+                     [&](StoredProc& p) { written << p.asString("NAME_TO_RETURN"); });
+        EXPECT_EQ(written, QStringList{"Łóżko"});
+    }
+}
+
+TEST_F(ArticleImportTest, TheSameFileTwiceListsEveryLineAsExisting) {
+    const QString path =
+        writeFile(header + "1;AB/1;Sofa;;;;1;1;A;1;1\n2;AB/2;Fotel;;;;1;1;A;1;1\n");
+    importFile(path);
+    importFile(path);
+    EXPECT_EQ(dialogs.messages(), (QStringList{succeeded, succeededWithErrors}));
+    EXPECT_EQ(gridRows(),
+              (QStringList{"Istniejący rekord|1|AB/1|Sofa", "Istniejący rekord|2|AB/2|Fotel"}));
+    EXPECT_EQ(committedArticles().size(), 2);
+}
+
+TEST_F(ArticleImportTest, CancellingEmptiesTheGridAndDisablesTheReport) {
+    importText(";;\n");
+    ASSERT_EQ(grid.rowCount(), 1);
+    importFile(QString());
+    EXPECT_EQ(dialogs.messages(), (QStringList{succeededWithErrors, "Wybierz plik CSV"}));
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
+}
+
+TEST_F(ArticleImportTest, ALoadingErrorReachesTheErrorBoxBeforeAnythingIsWritten) {
+    importText(";;\n");
+    dialogs.answerFile(writeFile("ODWO_ID;KOLOR\n1;czerwony\n"));
+    guarded(dialogs, [&] { import.LoadCSVFileButtonClick(); })();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().front().contains(QStringLiteral("\"KOLOR\"")))
+        << dialogs.errors().front().toStdString();
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
+    EXPECT_TRUE(committedArticles().isEmpty());
+}
+
+class ExampleFilesTest : public ArticleImportTest,
+                         public ::testing::WithParamInterface<const char*> {
+protected:
+    ExampleFilesTest()
+        : ArticleImportTest(TestDatabase::Template::Demo) {}
+};
+
+// The sample files a new user tries first: both encodings give the same articles with their
+// Polish letters, the demo's own sofa is found, the line without AB is refused.
+TEST_P(ExampleFilesTest, ImportsItsArticles) {
+    const QStringList before = committedArticles();
+    importFile(QStringLiteral(TARVIK_EXAMPLES "/") + QLatin1String(GetParam()));
+    EXPECT_EQ(dialogs.messages(), QStringList{succeededWithErrors});
+    EXPECT_EQ(gridRows(), (QStringList{"Istniejący rekord|31001|AB/2026/0001|Sofa narożna Łódź",
+                                       "Pusty rekord|32004||Stolik kawowy Źdźbło"}));
+    EXPECT_EQ(committedArticles().mid(before.size()),
+              (QStringList{
+                  "32001|AB/2026/0101|Sofa rozkładana Łabędź|Welur Riviera 38||Dąb sonoma|1|801|"
+                  "2,15|1499",
+                  "32002|AB/2026/0102|Narożnik \"Bałtyk\"; lewy|Mikrofaza Enjoy 16|Boucle Śnieżka "
+                  "01|Jesion śnieżny|2|802|3,1|2349,99",
+                  "32003|AB/2026/0103|Komoda Wiśnia 3S|||Orzech włoski|1|803|0,62|389,5",
+                  "32005|AB/2026/0105|Łóżko kontynentalne Gąbka 160|Welur Magic Velvet 2216||"
+                  "Sosna bielona|1|805|1,75|2199"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEncodings, ExampleFilesTest,
+                         ::testing::Values("artykuly-utf8.csv", "artykuly-cp1250.csv"));
+
+} // namespace
