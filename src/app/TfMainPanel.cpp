@@ -1,5 +1,7 @@
 #include "app/TfMainPanel.h"
 
+#include "catalogue/ArticleImport.h"
+#include "catalogue/PriceCorrection.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
@@ -25,14 +27,6 @@
 namespace {
 
 const QString closeQuestion = QStringLiteral("Czy na pewno zamknąć aplikację?");
-
-GridColumn text(const char* caption, int width = 0) {
-    return {QString::fromUtf8(caption), width, GridColumn::Type::Text};
-}
-
-GridColumn number(const char* caption, int width) {
-    return {QString::fromUtf8(caption), width, GridColumn::Type::Float};
-}
 
 // A tab of the page control, filled by its grid panel.
 GridPanel* addTabSheet(QTabWidget* pages, QWidget*& sheet, const QString& name,
@@ -170,8 +164,7 @@ void TfMainPanel::buildImportCSVFileToDBTab() {
     QStackedWidget* grid =
         gp->addGrid(QStringLiteral("cxImportCSVReportGrid"), arial(11), {1, 2, 8, 6});
     cxImportCSVReportGridDBTableView1 = gp->addGridLevel(
-        grid, QStringLiteral("cxImportCSVReportGridDBTableView1"),
-        {text("POWÓD BLEDU", 174), text("ODWO_ID", 144), text("AB", 238), text("NAZWA", 416)});
+        grid, QStringLiteral("cxImportCSVReportGridDBTableView1"), importReportColumns());
     GenerateReportImportCSVButton = gp->addButton(QStringLiteral("GenerateReportImportCSVButton"),
                                                   QStringLiteral("Wygeneruj raport"), tahoma(21),
                                                   QStyle::SP_DialogSaveButton, {9, 2, 1, 2});
@@ -196,11 +189,7 @@ void TfMainPanel::buildModifyPricesTab() {
     QStackedWidget* grid =
         gp->addGrid(QStringLiteral("cxModifyPricesGrid"), arial(11), {1, 0, 8, 10});
     cxModifyPricesGridDBTableView1 = gp->addGridLevel(
-        grid, QStringLiteral("cxModifyPricesGridDBTableView1"),
-        {text("ODWO_ID", 78), text("AB", 115), text("NAZWA", 167), text("TKANINA_NAZWA", 141),
-         text("TKANINA_NAZWA2", 70), text("NAZWA_KORPUSU", 85), text("ILOŚĆ", 54),
-         text("ARTYKUŁ_RODZIC_ID", 78), text("QBM", 38), text("CENA", 46),
-         number("CENA_Z_VAT", 55)});
+        grid, QStringLiteral("cxModifyPricesGridDBTableView1"), modifyPricesColumns());
 }
 
 void TfMainPanel::buildCloseAppTab() {
