@@ -69,6 +69,7 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
     cxMainPageControl->setCurrentWidget(cxSellTabSheet);
     connectGuarded(cxMainPageControl, &QTabWidget::currentChanged, this, dialogs,
                    &TfMainPanel::cxMainPageControlChange);
+    connectReportAndCatalogueHandlers();
 
     fListOfWorkers = new TfListOfWorkers(*this, dialogs, regional, this);
     fEditWorkerData = new TfEditWorkerData(*this, dialogs, regional, this);

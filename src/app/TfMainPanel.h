@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class Dialogs;
 class GridView;
 class QDateEdit;
@@ -19,6 +21,10 @@ class QTabWidget;
 class Regional;
 class TfEditWorkerData;
 class TfListOfWorkers;
+class ArticleImport;
+class PriceCorrection;
+class SalesReport;
+class GridReportExport;
 struct ConnectionSettings;
 
 // The till's main window. Its five tabs hold every control of the till (sale, sales report, CSV
@@ -59,6 +65,20 @@ private:
     void cxSellTabSheetShow();
     void cxReportForSellsTabSheetShow();
     void cxCloseAppTabSheetShow();
+
+    // Sales report, CSV import and price correction tabs.
+    void connectReportAndCatalogueHandlers();
+    void AllSellsRadioButtonClick();
+    void WorkerIDRadioButtonClick();
+    void DateRangeRadioButtonClick();
+    void DateFromTimePickerChange();
+    void DateToTimePickerChange();
+    void GenerateReportButtonClick();
+    void LoadCSVFileButtonClick();
+    void GenerateReportImportCSVButtonClick();
+    void RefreshDataButtonClick();
+    void ModifyPriceButtonClick();
+    void GenerateReportInModifyPriceModeButtonClick();
 
     bool confirmed(const QString& question);
     void downloadWorkers();
@@ -116,6 +136,11 @@ private:
     QPushButton* GenerateReportInModifyPriceModeButton;
     QPushButton* RefreshDataButton;
     QPushButton* ModifyPriceButton;
+
+    std::unique_ptr<SalesReport> salesReport;
+    std::unique_ptr<ArticleImport> articleImport;
+    std::unique_ptr<PriceCorrection> priceCorrection;
+    std::unique_ptr<GridReportExport> gridReportExport;
 
     TfListOfWorkers* fListOfWorkers;
     TfEditWorkerData* fEditWorkerData;

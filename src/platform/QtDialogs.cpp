@@ -44,7 +44,8 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt) {
 }
 
 QString QtDialogs::openFileName(const QString& caption, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    // Files to open come from anywhere (a stick, a shared folder): start at the top.
+    return QFileDialog::getOpenFileName(parent, caption, QDir::rootPath(), filter);
 }
 
 void QtDialogs::printPreview(const GridPrinter& report) {

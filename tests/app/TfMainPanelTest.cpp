@@ -110,8 +110,11 @@ TEST(TfMainPanelTest, ShowingATabDisablesItsControlsUntilAChoiceIsMade) {
             for (const QString& name : t.controls)
                 EXPECT_FALSE(till.control(name)->isEnabled()) << name.toStdString();
 
-            // Once chosen, the mode's own handling decides; showing the tab again leaves it be.
-            till.control<QRadioButton>(choice)->setChecked(true);
+            // Once chosen, the mode's own handling decides (not under test here, so its handler is
+            // kept quiet); showing the tab again leaves the controls be.
+            auto* chosen = till.control<QRadioButton>(choice);
+            const QSignalBlocker quiet(chosen);
+            chosen->setChecked(true);
             for (const QString& name : t.controls)
                 till.control(name)->setEnabled(true);
             till.showTab(import);
@@ -144,6 +147,7 @@ struct StartUp {
     QString fixture; // applied to the demo database first
     int rosterAnswer, importAnswer;
     int workers;
+    int notices;
     QStringList shown;
     QString tabAfter;
 };
@@ -152,16 +156,25 @@ const QString partialRoster =
     QStringLiteral("Nie udało załadować się danych wszystkich pracowników");
 
 const StartUp startUps[] = {
-    {"no roster, no import", {}, 7, 7, 0, {rosterQuestion, importQuestion}, sell},
-    {"roster", {}, 6, 7, 46, {rosterQuestion, importQuestion}, sell},
+    {"no roster, no import", {}, 7, 7, 0, 0, {rosterQuestion, importQuestion}, sell},
+    {"roster", {}, 6, 7, 46, 0, {rosterQuestion, importQuestion}, sell},
     {"roster failing after three workers",
      QStringLiteral("failing_workers_data.sql"),
      6,
      7,
      3,
+     1,
      {rosterQuestion, partialRoster, importQuestion},
      sell},
-    {"import", {}, 7, 6, 0, {rosterQuestion, importQuestion}, import},
+    // The file dialog comes up on the import tab; cancelling it still finishes start-up.
+    {"import cancelled",
+     {},
+     7,
+     6,
+     0,
+     1,
+     {rosterQuestion, importQuestion, QString(), QStringLiteral("Wybierz plik CSV")},
+     import},
 };
 
 TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
@@ -174,12 +187,14 @@ TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
                           &QPushButton::clicked);
         till.dialogs.answerConfirm(s.rosterAnswer);
         till.dialogs.answerConfirm(s.importAnswer);
+        if (s.importAnswer == 6)
+            till.dialogs.answerFile(QString());
         till.window.IfFinalizeSellButtonClickInFMainPanel = true;
         till.window.delayInFinalizeSellButtonClickInFMainPanel = true;
         till.window.FormShow();
 
         EXPECT_EQ(till.dialogs.shown(), s.shown);
-        EXPECT_EQ(till.dialogs.messages().size(), s.shown.size() - 2); // the failure is a notice
+        EXPECT_EQ(till.dialogs.messages().size(), s.notices);
         EXPECT_EQ(int(till.window.arrayWithDataOfWorkers.size()), s.workers);
         EXPECT_EQ(till.currentTab(), till.control(s.tabAfter));
         EXPECT_EQ(import.count(), s.importAnswer == 6 ? 1 : 0);
