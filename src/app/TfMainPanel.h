@@ -44,6 +44,10 @@ public:
     // Start-up: runs once, as soon as the window is first on the screen.
     void FormShow();
 
+    // The shutdown step: after "TAK" to either closing question, and at the end of the
+    // cashier's session, which asks nothing.
+    void shutdown();
+
 signals:
     // The shutdown step has run: the database is closed and the application is to end.
     void tillEnded();
@@ -82,8 +86,6 @@ private:
 
     bool confirmed(const QString& question);
     void downloadWorkers();
-    // The shutdown step, after "TAK" to either closing question.
-    void shutdown();
 
     Dialogs& dialogs;
     const Regional& regional;

@@ -5,10 +5,12 @@
 #include "db/ConnectionSettings.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    TerminationSignals::blockInEveryThread(); // before Qt or Firebird start any thread
     QApplication app(argc, argv);
     QtDialogs dialogs;
     const std::unique_ptr<TfMainPanel> fMainPanel =
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     // The till ends only through its shutdown step; the message loop ends with it.
     QObject::connect(fMainPanel.get(), &TfMainPanel::tillEnded, &app,
                      [] { QCoreApplication::exit(0); });
+    // The end of the cashier's session closes the till in order, without a question.
+    const TerminationSignals sessionEnd([&] { fMainPanel->shutdown(); });
     fMainPanel->show();
     return app.exec();
 }
