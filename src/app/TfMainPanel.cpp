@@ -73,6 +73,7 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
 
     fListOfWorkers = new TfListOfWorkers(*this, dialogs, regional, this);
     fEditWorkerData = new TfEditWorkerData(*this, dialogs, regional, this);
+    connectSaleHandlers();
 }
 
 TfMainPanel::~TfMainPanel() {

@@ -40,6 +40,9 @@ public:
     ~TfMainPanel() override;
 
     const DbComponents& dbComponents() const { return db; }
+    // The sale under way: its basket and its buyer's ID, for a look from outside.
+    const Basket& shoppingBasket() const { return arrayForShoppingProcess; }
+    const QString& buyerId() const { return workerId; }
 
     // Start-up: runs once, as soon as the window is first on the screen.
     void FormShow();
@@ -83,6 +86,26 @@ private:
     void RefreshDataButtonClick();
     void ModifyPriceButtonClick();
     void GenerateReportInModifyPriceModeButtonClick();
+
+    // Sale tab: scanning, the basket and its editing, the buyer.
+    void connectSaleHandlers();
+    void ProductIDEditKeyPress();
+    void CheckProductRadioButtonClick();
+    void SellRadioButtonClick();
+    void RefreshSummaryGrid();
+    void WorkerIDEditKeyPress();
+    void SearchWorkerButtonClick();
+    void ChangeAmountOfChoosenProductToSellButtonClick();
+    void DeleteCurrentSummaryPositionButtonClick();
+    void CancelCurrentSellingButtonClick();
+    void sellArticle(const StoredProc& article, const QString& productLabel,
+                     const QString& productID, QDateTime& maxDateFromArrayWithChoosenOrders);
+    void soldOutDialogue(const QString& productID, const QString& productName,
+                         QDateTime& maxDateFromArrayWithChoosenOrders);
+    void setBasketButtonsEnabled(bool enabled);
+    int focusedBasketRow() const;
+    // The sale tab as for a new customer: no mode, no buyer, no basket, empty views.
+    void resetSaleTab();
 
     bool confirmed(const QString& question);
     void downloadWorkers();

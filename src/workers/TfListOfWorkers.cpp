@@ -1,12 +1,49 @@
 #include "workers/TfListOfWorkers.h"
 
+#include "platform/Dialogs.h"
+#include "platform/GridUpdate.h"
 #include "platform/GridView.h"
+#include "platform/MyMessageDialog.h"
+#include "platform/SlotGuard.h"
 #include "workers/GridPanel.h"
+#include "workers/TfEditWorkerData.h"
 #include "workers/TillState.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The list's columns: column c shows roster slot c + 1, from the first name to the second
+// reference number.
+enum ListColumn {
+    FirstNameColumn,
+    SurnameColumn,
+    AddressColumn,
+    PostCodeColumn,
+    StreetColumn,
+    PlantColumn,
+    SecondReferenceNumberColumn,
+    ListColumnCount
+};
+
+void appendWorker(GridView& grid, const Worker& worker) {
+    const int row = grid.appendRow();
+    for (int column = FirstNameColumn; column < ListColumnCount; ++column)
+        grid.setCell(row, column, worker.values[static_cast<size_t>(column) + Worker::FirstName]);
+}
+
+bool confirmed(Dialogs& dialogs, const QString& question) {
+    return dialogs.myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
+           ModalResult::Yes;
+}
+
+} // namespace
 
 TfListOfWorkers::TfListOfWorkers(TillState& till, Dialogs& dialogs, const Regional& regional,
                                  QWidget* parent)
@@ -45,4 +82,100 @@ TfListOfWorkers::TfListOfWorkers(TillState& till, Dialogs& dialogs, const Region
     ChooseWorkerButton =
         gp->addButton(QStringLiteral("ChooseWorkerButton"), QStringLiteral("Kontynuuj zakupy"),
                       buttons, QStyle::SP_DialogApplyButton, {9, 8, 1, 2});
+
+    connectGuarded(CloseButton, &QPushButton::clicked, this, dialogs,
+                   &TfListOfWorkers::CloseButtonClick);
+    connectGuarded(EditDataOfChoosenWorkerButton, &QPushButton::clicked, this, dialogs,
+                   &TfListOfWorkers::EditDataOfChoosenWorkerButtonClick);
+    connectGuarded(ChooseWorkerButton, &QPushButton::clicked, this, dialogs,
+                   &TfListOfWorkers::ChooseWorkerButtonClick);
+}
+
+void TfListOfWorkers::setSaleTab(QLineEdit* WorkerIDEdit, TfEditWorkerData* fEditWorkerData) {
+    this->WorkerIDEdit = WorkerIDEdit;
+    this->fEditWorkerData = fEditWorkerData;
+}
+
+// A list left open from an earlier search would otherwise keep showing that surname.
+void TfListOfWorkers::showForSurname() {
+    if (isVisible())
+        FormShow();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfListOfWorkers::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Coming back from the task bar is no new showing.
+    if (!event->spontaneous())
+        guarded(dialogs, [this] { FormShow(); })();
+}
+
+// The first worker is chosen at once, so a single match is taken with one press.
+void TfListOfWorkers::FormShow() {
+    GridView& grid = *cxListOfWorkersGridDBTableView1;
+    {
+        GridUpdate update(grid.gridModel());
+        grid.clear();
+        for (const Worker& worker : till.arrayWithDataOfWorkers)
+            if (worker[Worker::Surname] == till.surnameOfWorkerToShow)
+                appendWorker(grid, worker);
+    }
+    if (grid.rowCount() > 0)
+        grid.setFocusedRow(0);
+    IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
+}
+
+// The number goes into the sale tab's worker ID field followed by an Enter, so the field takes
+// it as the buyer's ID exactly as if the cashier had typed it there. In check mode that field is
+// off: the cashier is told so and nothing is handed over.
+void TfListOfWorkers::ChooseWorkerButtonClick() {
+    if (!confirmed(dialogs, QStringLiteral("Czy na pewno wybrać tego pracownika?")))
+        return;
+    const int row = cxListOfWorkersGridDBTableView1->focusedRow();
+    if (row < 0)
+        return;
+    if (!WorkerIDEdit->isEnabled()) {
+        dialogs.showError(QStringLiteral(
+            "Pole ID pracownika jest wyłączone w trybie „Sprawdź produkt”, więc nie można do "
+            "niego przekazać wybranego pracownika. Wybierz tryb „Sprzedaż” i spróbuj ponownie."));
+        return;
+    }
+    WorkerIDEdit->setText(
+        cxListOfWorkersGridDBTableView1->cellText(row, SecondReferenceNumberColumn));
+    WorkerIDEdit->activateWindow();
+    WorkerIDEdit->setFocus();
+    // The event queue owns the posted event.
+    QCoreApplication::postEvent(WorkerIDEdit,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    hide();
+}
+
+void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
+    if (!confirmed(dialogs,
+                   QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?")))
+        return;
+    IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = true;
+    const GridView& grid = *cxListOfWorkersGridDBTableView1;
+    const int row = grid.focusedRow();
+    if (row < 0)
+        return;
+    referenceNumberText = grid.cellText(row, SecondReferenceNumberColumn);
+    indexOfChoosenWorkerFromGridToEdit = row;
+    Address = grid.cellText(row, AddressColumn);
+    PostCode = grid.cellText(row, PostCodeColumn);
+    Street = grid.cellText(row, StreetColumn);
+    // A worker of no known plant leaves the plant of the worker edited before.
+    const QString plant = grid.cellText(row, PlantColumn);
+    if (plant == QLatin1String("OL,RE") || plant == QLatin1String("DB"))
+        Institution = plant;
+    fEditWorkerData->show();
+    fEditWorkerData->raise();
+    fEditWorkerData->activateWindow();
+}
+
+// The title-bar close hides the list too: it is kept for the next search.
+void TfListOfWorkers::CloseButtonClick() {
+    hide();
 }

@@ -1,0 +1,153 @@
+// The sale tab as the cashier drives it: a sale-mode scan (label and Enter until the basket view
+// shows the new row) against databases of 1,000 and 100,000 articles, which must cost the same
+// (the label code is looked up through an index), and the rebuild of the basket view with 500
+// rows, which must stay well under a frame.
+
+#include "app/TfMainPanel.h"
+#include "db/DatabaseFile.h"
+#include "db/Schema.h"
+#include "platform/GridView.h"
+#include "platform/Regional.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+
+// A throw-away database of `articles` articles, product numbers 1 to `articles`, each in stock.
+struct BenchDatabase {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+
+    explicit BenchDatabase(int articles) {
+        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
+        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
+                             databaseFile::Durability::Buffered, pl);
+        Connection admin(pl);
+        ConnectionSettings s = settings;
+        s.user = schema::adminUser;
+        admin.open(s);
+        schema::runScript(admin, QStringLiteral("SET TERM ^ ;\n"
+                                                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+                                                "WHILE (i <= %1) DO BEGIN "
+                                                "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, "
+                                                "NAME_OF_FABRIC, NAME_OF_CORPUS, AMOUNT, "
+                                                "QBM, PRICE) VALUES (:i, :i, 'AB/' || :i, 'Sofa "
+                                                "narożna ' || :i, 'Welur Riviera 38', "
+                                                "'Buk naturalny', 5, 1.25, 1999.99); "
+                                                "i = i + 1; END END^\n"
+                                                "SET TERM ; ^")
+                                     .arg(articles));
+        admin.close();
+    }
+};
+
+BenchDatabase& benchDatabase(int articles) {
+    static std::map<int, std::unique_ptr<BenchDatabase>> made;
+    auto& db = made[articles];
+    if (!db)
+        db = std::make_unique<BenchDatabase>(articles);
+    return *db;
+}
+
+// The till on the screen, started without a roster, in sale mode.
+struct SaleTab {
+    ScriptedDialogs dialogs;
+    TfMainPanel window;
+    QLineEdit* label;
+    GridView* basket;
+
+    explicit SaleTab(const ConnectionSettings& settings)
+        : window(dialogs, pl, settings)
+        , label(window.findChild<QLineEdit*>(QStringLiteral("ProductIDEdit")))
+        , basket(window.findChild<GridView*>(QStringLiteral("cxSummaryGridDBTableView1"))) {
+        dialogs.answerConfirm(7);
+        dialogs.answerConfirm(7);
+        window.show();
+        QApplication::processEvents();
+        chooseSale();
+    }
+
+    void chooseSale() {
+        window.findChild<QRadioButton*>(QStringLiteral("SellRadioButton"))->click();
+    }
+
+    void scan(const QString& text) {
+        label->setText(text);
+        QTest::keyClick(label, Qt::Key_Return);
+        QApplication::processEvents(); // the view paints its new row
+    }
+
+    void cancel() {
+        dialogs.answerConfirm(6);
+        window.findChild<QPushButton*>(QStringLiteral("CancelCurrentSellingButton"))->click();
+        chooseSale();
+    }
+};
+
+void SaleModeScan(benchmark::State& state) {
+    const int articles = static_cast<int>(state.range(0));
+    SaleTab tab(benchDatabase(articles).settings);
+    int next = 0;
+    for (auto _ : state) {
+        // Labels spread over the whole table, each into a basket emptied beforehand.
+        next = (next + 7919) % articles;
+        tab.scan(QStringLiteral("A/%1/1").arg(next + 1));
+        state.PauseTiming();
+        if (tab.basket->rowCount() != 1)
+            state.SkipWithError("the scan added no row");
+        tab.cancel();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SaleModeScan)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// Choosing sale mode rebuilds the basket view from the basket and shows it.
+void RefreshSummaryGrid(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    SaleTab tab(benchDatabase(1000).settings);
+    for (int i = 1; i <= rows; ++i)
+        tab.scan(QStringLiteral("A/%1/1").arg(i));
+    if (tab.basket->rowCount() != rows)
+        state.SkipWithError("the basket is not full");
+    for (auto _ : state) {
+        tab.chooseSale();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(RefreshSummaryGrid)
+    ->Arg(500)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+// The handlers of the sale tab: scanning labels in check or sale mode, the basket and its
+// editing, and naming the buyer. The work itself is done by the sale logic (label code, basket,
+// product details, earlier purchases); the handlers keep the cashier's order of things.
+
+#include "app/TfMainPanel.h"
+
+#include "platform/Dialogs.h"
+#include "platform/GridView.h"
+#include "platform/SlotGuard.h"
+#include "sale/Basket.h"
+#include "sale/EarlierPurchases.h"
+#include "sale/LabelCode.h"
+#include "sale/ProductDetails.h"
+#include "workers/TfListOfWorkers.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString notFound = QStringLiteral("Brak podanego produktu w bazie");
+const QString noMode = QStringLiteral("Proszę wybrać jedną z dwóch opcji widocznych w tym oknie "
+                                      "przed zeskanowaniem produktu.");
+const QString soldOut = QStringLiteral(
+    "Ten produkt został już wyprzedany, więc nie można dodać go do koszyka. Czy cofnąć zakup dla "
+    "poprzedniej osoby, która ten produkt już kupiła?");
+const QString soldOutAgain = QStringLiteral(
+    "Czy na pewno cofnąć zakup dla poprzedniej osoby, która ten produkt już kupiła?");
+
+// Auto-exclusive radio buttons refuse to be unchecked one by one; the pair is let go for the
+// moment it takes. Unchecking is no click, so no mode handler runs.
+void uncheck(QRadioButton* button) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+} // namespace
+
+void TfMainPanel::connectSaleHandlers() {
+    // Enter ends a scan: a scanner types the label and Enter in one burst, which is one scan.
+    connectGuarded(ProductIDEdit, &QLineEdit::returnPressed, this, dialogs,
+                   &TfMainPanel::ProductIDEditKeyPress);
+    connectGuarded(WorkerIDEdit, &QLineEdit::returnPressed, this, dialogs,
+                   &TfMainPanel::WorkerIDEditKeyPress);
+    connectGuarded(CheckProductRadioButton, &QRadioButton::clicked, this, dialogs,
+                   &TfMainPanel::CheckProductRadioButtonClick);
+    connectGuarded(SellRadioButton, &QRadioButton::clicked, this, dialogs,
+                   &TfMainPanel::SellRadioButtonClick);
+
+    const std::pair<QPushButton*, void (TfMainPanel::*)()> buttons[] = {
+        {SearchWorkerButton, &TfMainPanel::SearchWorkerButtonClick},
+        {ChangeAmountOfChoosenProductToSellButton,
+         &TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick},
+        {DeleteCurrentSummaryPositionButton, &TfMainPanel::DeleteCurrentSummaryPositionButtonClick},
+        {CancelCurrentSellingButton, &TfMainPanel::CancelCurrentSellingButtonClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
+
+    // A worker chosen from the list goes into the worker ID field, as if typed there.
+    fListOfWorkers->setSaleTab(WorkerIDEdit, fEditWorkerData);
+}
+
+void TfMainPanel::ProductIDEditKeyPress() {
+    const QString productLabel = ProductIDEdit->text();
+    if (productLabel.isEmpty())
+        return;
+    const QString productID = labelCode(productLabel);
+
+    StoredProc& article = db.ibcspGetProductInfo;
+    article.close();
+    article.setParam(QStringLiteral("I_LABEL"), productID);
+    article.open();
+    if (article.eof() || article.asInteger(QStringLiteral("ODWO_ID_TO_RETURN")) == 0) {
+        dialogs.showMessage(notFound);
+        ProductIDEdit->clear();
+        return;
+    }
+    cxSummaryGridDBTableView2->clear();
+    if (article.asInteger(QStringLiteral("COUNT_AMOUNT_OF_ARTICLES")) <= 0)
+        return;
+    ProductIDEdit->clear();
+
+    if (CheckProductRadioButton->isChecked()) {
+        cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView2);
+        readListRows(article, QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"), [this](StoredProc& a) {
+            appendProductDetails(*cxSummaryGridDBTableView2, a, regional);
+        });
+    } else if (SellRadioButton->isChecked()) {
+        cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView1);
+        // The latest purchase moment seen so far holds for every article of this scan.
+        QDateTime maxDateFromArrayWithChoosenOrders;
+        readListRows(article, QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"), [&](StoredProc& a) {
+            sellArticle(a, productLabel, productID, maxDateFromArrayWithChoosenOrders);
+        });
+    } else {
+        dialogs.showMessage(noMode);
+    }
+}
+
+// An article in stock joins the basket once per name and label; a sold-out one may free the
+// latest earlier purchase of it; a negative stock is left alone.
+void TfMainPanel::sellArticle(const StoredProc& article, const QString& productLabel,
+                              const QString& productID,
+                              QDateTime& maxDateFromArrayWithChoosenOrders) {
+    const qint64 amount = article.asInteger(QStringLiteral("AMOUNT_TO_RETURN"));
+    const QString productName = article.asString(QStringLiteral("NAME_TO_RETURN"));
+    if (amount > 0 && !hasRow(arrayForShoppingProcess, productName, productLabel))
+        arrayForShoppingProcess.push_back({article.asString(QStringLiteral("AMOUNT_TO_RETURN")),
+                                           QStringLiteral("1"), productName, productLabel});
+    else if (amount == 0)
+        soldOutDialogue(productID, productName, maxDateFromArrayWithChoosenOrders);
+    RefreshSummaryGrid();
+}
+
+void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName,
+                                  QDateTime& maxDateFromArrayWithChoosenOrders) {
+    if (!confirmed(soldOut) || !confirmed(soldOutAgain))
+        return;
+    rollBackLatestPurchases(db, productID, productName, regional,
+                            maxDateFromArrayWithChoosenOrders);
+}
+
+// In either mode the label field takes the keyboard, so the next scan lands there.
+void TfMainPanel::CheckProductRadioButtonClick() {
+    WorkerIDEdit->setEnabled(false);
+    setBasketButtonsEnabled(false);
+    cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView2);
+    ProductIDEdit->setFocus();
+}
+
+// A basket built before a look in check mode comes back as it was.
+void TfMainPanel::SellRadioButtonClick() {
+    WorkerIDEdit->setEnabled(true);
+    setBasketButtonsEnabled(true);
+    cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView1);
+    RefreshSummaryGrid();
+    ProductIDEdit->setFocus();
+}
+
+void TfMainPanel::setBasketButtonsEnabled(bool enabled) {
+    for (QPushButton* button :
+         {CancelCurrentSellingButton, DeleteCurrentSummaryPositionButton, FinalizeSellButton,
+          GenerateReportForSellButton, ChangeAmountOfChoosenProductToSellButton})
+        button->setEnabled(enabled);
+}
+
+// The view is rebuilt from the basket, so record r shows basket row r. The cashier's place in
+// it stays where it was, or on the last row when the basket got shorter; a basket that has rows
+// always has one chosen, so the basket buttons act without a click into the grid first.
+void TfMainPanel::RefreshSummaryGrid() {
+    GridView& view = *cxSummaryGridDBTableView1;
+    const int focused = view.focusedRow();
+    showBasket(view, arrayForShoppingProcess);
+    if (view.rowCount() > 0)
+        view.setFocusedRow(std::clamp(focused, 0, view.rowCount() - 1));
+}
+
+void TfMainPanel::WorkerIDEditKeyPress() {
+    workerId = WorkerIDEdit->text();
+}
+
+void TfMainPanel::SearchWorkerButtonClick() {
+    if (arrayWithDataOfWorkers.empty()) {
+        dialogs.showMessage(QStringLiteral("Program nie posiada pobranych danych pracowników"));
+        return;
+    }
+    const QString surname = dialogs.inputBox(QStringLiteral("Proszę podać nazwisko pracownika"),
+                                             QStringLiteral("Nazwisko pracownika: "));
+    surnameOfWorkerToShow = QLocale(QLocale::Polish).toUpper(surname);
+    fListOfWorkers->showForSurname();
+}
+
+// The basket row behind the focused record of the basket view, or -1 when there is none.
+int TfMainPanel::focusedBasketRow() const {
+    const int row = cxSummaryGridDBTableView1->focusedRow();
+    return row < static_cast<int>(arrayForShoppingProcess.size()) ? row : -1;
+}
+
+void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
+    if (!confirmed(QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?")))
+        return;
+    const int row = focusedBasketRow();
+    if (row < 0)
+        return;
+    const QString typed =
+        dialogs.inputBox(QStringLiteral("Proszę podać nową ilość"), QStringLiteral("Nowa ilość: "));
+    BasketRow& chosen = arrayForShoppingProcess[static_cast<size_t>(row)];
+    const QString refusal = refusalOfNewAmount(typed, chosen.amountFromDatabase);
+    if (!refusal.isEmpty()) {
+        dialogs.showMessage(refusal);
+        return;
+    }
+    chosen.amountToBuy = typed;
+    cxSummaryGridDBTableView1->setCell(row, BasketAmountToBuy, typed);
+}
+
+void TfMainPanel::DeleteCurrentSummaryPositionButtonClick() {
+    if (!confirmed(QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
+        return;
+    const int row = focusedBasketRow();
+    if (row < 0)
+        return;
+    arrayForShoppingProcess.erase(arrayForShoppingProcess.begin() + row);
+    RefreshSummaryGrid();
+}
+
+// Nothing of the sale is in the database yet, so giving it up is a matter of the tab alone.
+void TfMainPanel::CancelCurrentSellingButtonClick() {
+    if (!confirmed(QStringLiteral("Czy na pewno anulować obecne zakupy?")))
+        return;
+    resetSaleTab();
+}
+
+// The worker ID field keeps its enabled state and the grid its visible level.
+void TfMainPanel::resetSaleTab() {
+    uncheck(CheckProductRadioButton);
+    uncheck(SellRadioButton);
+    setBasketButtonsEnabled(false);
+    workerId.clear();
+    WorkerIDEdit->clear();
+    ProductIDEdit->clear();
+    cxSummaryGridDBTableView1->clear();
+    cxSummaryGridDBTableView2->clear();
+    arrayForShoppingProcess.clear();
+}

@@ -1,0 +1,206 @@
+#include "Till.h"
+
+#include "platform/GridView.h"
+#include "workers/TfEditWorkerData.h"
+#include "workers/TfListOfWorkers.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString surnameCaption = QStringLiteral("Proszę podać nazwisko pracownika");
+const QString surnamePrompt = QStringLiteral("Nazwisko pracownika: ");
+const QString chooseQuestion = QStringLiteral("Czy na pewno wybrać tego pracownika?");
+const QString editQuestion =
+    QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?");
+
+// The demo roster keeps surnames in mixed case; these workers come after it: two of the same
+// upper-case surname (one of no known plant) and one whose surname is stored in mixed case.
+const char* const extraWorkers =
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (101, '2001', 'P-2001', 'Łucja', "
+    "'ŁUKASZEWICZ', 'Łódź', '90-002', 'Wólczańska', '5', '/2', 'TRALEX (OL,RE)');\n"
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (102, '2002', '007', 'Żaneta', "
+    "'Łukaszewicz', 'Zgierz', '95-100', 'Długa', '1', '', 'TRALEX (OL,RE)');\n"
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (103, '2003', '0042', 'Oskar', "
+    "'ŁUKASZEWICZ', 'Kutno', '99-300', 'Polna', '7', '', 'Inna firma');\n";
+
+const QStringList lucja = {"Łucja",          "ŁUKASZEWICZ", "Łódź",  "90-002",
+                           "Wólczańska 5/2", "OL,RE",       "P-2001"};
+const QStringList oskar = {"Oskar", "ŁUKASZEWICZ", "Kutno", "99-300", "Polna 7", "-", "0042"};
+
+// A till whose roster was downloaded at start-up, and its worker list.
+class WorkerListDialogTest : public ::testing::Test {
+protected:
+    WorkerListDialogTest() {
+        till.database.exec(QString::fromUtf8(extraWorkers));
+        till.dialogs.answerConfirm(6);
+        till.dialogs.answerConfirm(7);
+        till.window.FormShow();
+    }
+
+    void search(const QString& typed) {
+        till.dialogs.answerInput(typed);
+        till.control<QPushButton>(QStringLiteral("SearchWorkerButton"))->click();
+    }
+    void chooseSale() { till.control<QRadioButton>(QStringLiteral("SellRadioButton"))->click(); }
+    void press(const QString& button, int answer) {
+        till.dialogs.answerConfirm(answer);
+        till.control<QPushButton>(button)->click();
+        QCoreApplication::sendPostedEvents(); // the key the list hands over
+    }
+    QList<QStringList> listed() const {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid->gridModel().columnCount(); ++c)
+                row << grid->cellText(r, c);
+            rows << row;
+        }
+        return rows;
+    }
+    QStringList shownSince(qsizetype before) const { return till.dialogs.shown().mid(before); }
+
+    Till till;
+    TfListOfWorkers* list = till.control<TfListOfWorkers>(QStringLiteral("fListOfWorkers"));
+    GridView* grid = till.control<GridView>(QStringLiteral("cxListOfWorkersGridDBTableView1"));
+    QLineEdit* workerIDEdit = till.control<QLineEdit>(QStringLiteral("WorkerIDEdit"));
+};
+
+TEST_F(WorkerListDialogTest, TheSearchListsTheWorkersOfTheUpperCasedSurname) {
+    struct Case {
+        const char* typed;
+        QString surname;
+        QList<QStringList> listed;
+    };
+    const Case cases[] = {
+        {"łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}}, // never the mixed-case one
+        {"Łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}},
+        {" łukaszewicz", QStringLiteral(" ŁUKASZEWICZ"), {}}, // not trimmed
+        {"kowalski", QStringLiteral("KOWALSKI"), {}},         // the demo's Kowalski is mixed case
+        {"", QString(), {}},                                  // cancelled
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        list->hide();
+        const qsizetype before = till.dialogs.shown().size();
+        search(QString::fromUtf8(k.typed));
+        EXPECT_EQ(shownSince(before), QStringList{surnamePrompt});
+        EXPECT_EQ(till.dialogs.dialogs().last().caption, surnameCaption);
+        EXPECT_EQ(till.window.surnameOfWorkerToShow, k.surname);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(listed(), k.listed);
+        EXPECT_EQ(grid->focusedRow(), k.listed.isEmpty() ? -1 : 0);
+    }
+
+    // Searching again while the list is open shows the new surname's workers.
+    search(QStringLiteral("łukaszewicz"));
+    EXPECT_EQ(listed(), QList<QStringList>({lucja, oskar}));
+}
+
+TEST(WorkerSearchTest, WithoutARosterThereIsNothingToSearch) {
+    Till till;
+    till.startUp(); // the roster declined
+    till.control<QPushButton>(QStringLiteral("SearchWorkerButton"))->click();
+    EXPECT_EQ(till.dialogs.shown().mid(2),
+              QStringList{QStringLiteral("Program nie posiada pobranych danych pracowników")});
+    EXPECT_FALSE(till.control(QStringLiteral("fListOfWorkers"))->isVisible());
+}
+
+TEST_F(WorkerListDialogTest, AChosenWorkerBecomesTheBuyerInSaleMode) {
+    chooseSale();
+    search(QStringLiteral("łukaszewicz"));
+    grid->setFocusedRow(1);
+
+    const qsizetype before = till.dialogs.shown().size();
+    press(QStringLiteral("ChooseWorkerButton"), 7);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(till.window.buyerId(), QString());
+
+    press(QStringLiteral("ChooseWorkerButton"), 6);
+    EXPECT_EQ(shownSince(before), QStringList({chooseQuestion, chooseQuestion}));
+    EXPECT_EQ(workerIDEdit->text(), QStringLiteral("0042"));
+    EXPECT_EQ(till.window.buyerId(), QStringLiteral("0042"));
+    EXPECT_EQ(till.window.focusWidget(), workerIDEdit);
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(WorkerListDialogTest, InCheckModeTheChosenWorkerCannotBeHandedOver) {
+    chooseSale();
+    QTest::keyClicks(workerIDEdit, QStringLiteral("1001"));
+    QTest::keyClick(workerIDEdit, Qt::Key_Return);
+    till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"))->click();
+    search(QStringLiteral("łukaszewicz"));
+
+    press(QStringLiteral("ChooseWorkerButton"), 6);
+    ASSERT_EQ(till.dialogs.errors().size(), 1);
+    EXPECT_TRUE(till.dialogs.errors().constFirst().startsWith(
+        QStringLiteral("Pole ID pracownika jest wyłączone")));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(workerIDEdit->text(), QStringLiteral("1001"));
+    EXPECT_EQ(till.window.buyerId(), QStringLiteral("1001"));
+}
+
+TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
+    auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
+    search(QStringLiteral("łukaszewicz"));
+
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 7);
+    EXPECT_FALSE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
+    EXPECT_FALSE(editor->isVisible());
+
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    EXPECT_TRUE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
+    EXPECT_EQ(list->referenceNumberText, QStringLiteral("P-2001")); // no number, and no failure
+    EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 0);
+    EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
+              QStringList({"Łódź", "90-002", "Wólczańska 5/2", "OL,RE"}));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(list->isVisible());
+
+    // A worker of no known plant keeps the plant of the one before.
+    editor->hide();
+    grid->setFocusedRow(1);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    EXPECT_EQ(list->referenceNumberText, QStringLiteral("0042"));
+    EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 1);
+    EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
+              QStringList({"Kutno", "99-300", "Polna 7", "OL,RE"}));
+}
+
+TEST_F(WorkerListDialogTest, AnEmptyListHasNobodyToChooseOrEdit) {
+    chooseSale();
+    search(QStringLiteral("nikt"));
+    press(QStringLiteral("ChooseWorkerButton"), 6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    EXPECT_EQ(till.dialogs.shown().mid(3), QStringList({chooseQuestion, editQuestion}));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(till.window.buyerId(), QString());
+    EXPECT_FALSE(till.control(QStringLiteral("fEditWorkerData"))->isVisible());
+    // The flag is up until the list is shown again.
+    EXPECT_TRUE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
+    list->hide();
+    search(QStringLiteral("nikt"));
+    EXPECT_FALSE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
+}
+
+TEST_F(WorkerListDialogTest, ClosingHidesTheListForTheNextSearch) {
+    search(QStringLiteral("łukaszewicz"));
+    till.control<QPushButton>(QStringLiteral("CloseButton"))->click();
+    EXPECT_FALSE(list->isVisible());
+
+    search(QStringLiteral("łukaszewicz"));
+    EXPECT_TRUE(list->close()); // the title bar's close
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(till.control<TfListOfWorkers>(QStringLiteral("fListOfWorkers")), list);
+}
+
+} // namespace
