@@ -10,6 +10,7 @@
 #include "reports/SalesReport.h"
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
+#include "sale/StatementButton.h"
 #include "workers/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
@@ -74,6 +75,7 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
     fListOfWorkers = new TfListOfWorkers(*this, dialogs, regional, this);
     fEditWorkerData = new TfEditWorkerData(*this, dialogs, regional, this);
     connectSaleHandlers();
+    connectFinalizeHandlers();
 }
 
 TfMainPanel::~TfMainPanel() {

@@ -24,6 +24,7 @@ class TfListOfWorkers;
 class ArticleImport;
 class PriceCorrection;
 class SalesReport;
+class StatementButton;
 class GridReportExport;
 struct ConnectionSettings;
 
@@ -107,6 +108,12 @@ private:
     // The sale tab as for a new customer: no mode, no buyer, no basket, empty views.
     void resetSaleTab();
 
+    // The end of a sale: finalisation, the purchase statement, the worker data check.
+    void connectFinalizeHandlers();
+    void FinalizeSellButtonClick();
+    void GenerateReportForSellButtonClick();
+    void checkWorkerData();
+
     bool confirmed(const QString& question);
     void downloadWorkers();
 
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<ArticleImport> articleImport;
     std::unique_ptr<PriceCorrection> priceCorrection;
     std::unique_ptr<GridReportExport> gridReportExport;
+    std::unique_ptr<StatementButton> statementButton;
 
     TfListOfWorkers* fListOfWorkers;
     TfEditWorkerData* fEditWorkerData;

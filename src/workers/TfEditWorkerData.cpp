@@ -1,13 +1,29 @@
 #include "workers/TfEditWorkerData.h"
 
+#include "platform/GridView.h"
+#include "platform/MyMessageDialog.h"
+#include "platform/SlotGuard.h"
 #include "workers/GridPanel.h"
+#include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString olRePlant = QStringLiteral("OL,RE");
+const QString dbPlant = QStringLiteral("DB");
+const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
+
+} // namespace
 
 TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regional& regional,
                                    QWidget* parent)
@@ -47,4 +63,141 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
     SaveChangesButton =
         gp->addButton(QStringLiteral("SaveChangesButton"), QStringLiteral("Zapisz zmiany"),
                       tahoma(11), QStyle::SP_DialogSaveButton, {9, 7, 1, 3});
+
+    connectGuarded(SaveChangesButton, &QPushButton::clicked, this, dialogs,
+                   &TfEditWorkerData::SaveChangesButtonClick);
+    connectGuarded(CancelButton, &QPushButton::clicked, this, dialogs,
+                   &TfEditWorkerData::CancelButtonClick);
+}
+
+void TfEditWorkerData::setListOfWorkers(TfListOfWorkers* listOfWorkers) {
+    list = listOfWorkers;
+}
+
+void TfEditWorkerData::setWorkerIDEdit(const QLineEdit* edit) {
+    workerIDEdit = edit;
+}
+
+void TfEditWorkerData::setFinalizeSellButtonPress(std::function<void()> press) {
+    pressFinalizeSellButton = std::move(press);
+}
+
+void TfEditWorkerData::showOnTop() {
+    show();
+    raise();
+    activateWindow();
+}
+
+// Only a showing that puts the editor on the screen fills it; one that merely restores it keeps
+// what was typed.
+void TfEditWorkerData::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfEditWorkerData::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    waiveWorkerDataCheck();
+    pressFinalizeSellButton();
+}
+
+// Both paths are filled in when both flags are set; the sale path then has the last word.
+void TfEditWorkerData::FormShow() {
+    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers) {
+        showWorker(list->Address, list->PostCode, list->Street, list->Institution);
+        referenceNumber = list->referenceNumberText;
+    }
+    if (till.IfFinalizeSellButtonClickInFMainPanel) {
+        showWorker(till.Address, till.PostCode, till.Street, till.Institution);
+        referenceNumberFromFMainPanel = workerIDEdit->text();
+    }
+}
+
+// A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons
+// as they were, so it is kept when the cashier chooses none.
+void TfEditWorkerData::showWorker(const QString& address, const QString& postCode,
+                                  const QString& street, const QString& institution) {
+    AddressEdit->setText(address);
+    PostCodeEdit->setText(postCode);
+    StreetEdit->setText(street);
+    if (institution == olRePlant)
+        OlReInstitutionRadioButton->setChecked(true);
+    if (institution == dbPlant)
+        DbInstitutionRadioButton->setChecked(true);
+}
+
+QString TfEditWorkerData::chosenInstitution() const {
+    if (OlReInstitutionRadioButton->isChecked())
+        return olRePlant;
+    if (DbInstitutionRadioButton->isChecked())
+        return dbPlant;
+    return {};
+}
+
+void TfEditWorkerData::correct(Worker& worker) const {
+    worker[Worker::Address] = AddressEdit->text();
+    worker[Worker::Postcode] = PostCodeEdit->text();
+    worker[Worker::StreetLine] = StreetEdit->text();
+    const QString institution = chosenInstitution();
+    if (!institution.isEmpty())
+        worker[Worker::PlantCode] = institution;
+}
+
+// The list's columns of the corrected values: address, postcode, street line, plant code.
+void TfEditWorkerData::showInList(GridView& grid, int row) const {
+    grid.setCell(row, 2, AddressEdit->text());
+    grid.setCell(row, 3, PostCodeEdit->text());
+    grid.setCell(row, 4, StreetEdit->text());
+    const QString institution = chosenInstitution();
+    if (!institution.isEmpty())
+        grid.setCell(row, 5, institution);
+}
+
+// Each path asks on its own, so with both flags set the cashier answers twice.
+void TfEditWorkerData::SaveChangesButtonClick() {
+    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers && confirmed(saveQuestion))
+        saveOnListPath();
+    if (till.IfFinalizeSellButtonClickInFMainPanel && confirmed(saveQuestion))
+        saveOnSalePath();
+}
+
+// The worker is found by the second reference number exactly as the list shows it, so a number
+// written with leading zeros, or with letters, is found too. Every roster row of that number is
+// corrected, and so is the worker's row of the list.
+void TfEditWorkerData::saveOnListPath() {
+    for (Worker& worker : till.arrayWithDataOfWorkers)
+        if (worker[Worker::SecondReferenceNumber] == referenceNumber)
+            correct(worker);
+    showInList(list->workersGrid(), list->indexOfChoosenWorkerFromGridToEdit);
+    list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
+    hide();
+}
+
+// The rows of the worker the ID field named when the editor came up, by either number.
+void TfEditWorkerData::saveOnSalePath() {
+    for (Worker& worker : till.arrayWithDataOfWorkers)
+        if (worker.matches(referenceNumberFromFMainPanel))
+            correct(worker);
+    till.IfFinalizeSellButtonClickInFMainPanel = false;
+    till.delayInFinalizeSellButtonClickInFMainPanel = true;
+    hide();
+    pressFinalizeSellButton();
+}
+
+void TfEditWorkerData::CancelButtonClick() {
+    waiveWorkerDataCheck();
+    hide();
+    pressFinalizeSellButton();
+}
+
+void TfEditWorkerData::waiveWorkerDataCheck() {
+    list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
+    till.IfFinalizeSellButtonClickInFMainPanel = false;
+    till.delayInFinalizeSellButtonClickInFMainPanel = true;
+}
+
+bool TfEditWorkerData::confirmed(const QString& question) {
+    return dialogs.myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
+           ModalResult::Yes;
 }

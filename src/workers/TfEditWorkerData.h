@@ -1,26 +1,76 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class Dialogs;
-class QLabel;
+class GridView;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class Regional;
+class TfListOfWorkers;
 struct TillState;
+struct Worker;
 
 // The worker data editor: corrects one worker's address, postcode, street line and plant code in
-// the roster. Created hidden with the main window and shown on top of it without blocking it.
+// the roster. Created hidden with the main window and shown on top of it without blocking it,
+// either from the worker list (list path) or by sale finalisation when the buyer's data are
+// incomplete (sale path). Nothing is written to the database here: the corrected data travel
+// with the worker's purchases.
 class TfEditWorkerData : public QWidget {
     Q_OBJECT
 
 public:
     TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regional& regional, QWidget* parent);
 
+    // The list path reads the chosen worker from the worker list and shows the correction there.
+    void setListOfWorkers(TfListOfWorkers* list);
+    // The sale path remembers which worker the main window's worker ID field named.
+    void setWorkerIDEdit(const QLineEdit* edit);
+    // Pressing the main window's "Sprzedaj wybrane artykuły": runs sale finalisation at once,
+    // even while the button is disabled.
+    void setFinalizeSellButtonPress(std::function<void()> press);
+
+    // Shows the editor without blocking the other windows. When it is already on the screen it
+    // only comes to the front, keeping what the cashier has typed.
+    void showOnTop();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The title-bar close hands back to sale finalisation like "ANULUJ", but the editor stays
+    // on the screen: finalisation hides it once it gets past the buyer's lookup.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormShow();
+    void SaveChangesButtonClick();
+    void CancelButtonClick();
+
+    void showWorker(const QString& address, const QString& postCode, const QString& street,
+                    const QString& institution);
+    // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
+    QString chosenInstitution() const;
+    void correct(Worker& worker) const;
+    void showInList(GridView& grid, int row) const;
+    void saveOnListPath();
+    void saveOnSalePath();
+    // Sale finalisation goes on without the worker data check.
+    void waiveWorkerDataCheck();
+    bool confirmed(const QString& question);
+
     TillState& till;
     Dialogs& dialogs;
+    TfListOfWorkers* list = nullptr;
+    const QLineEdit* workerIDEdit = nullptr;
+    std::function<void()> pressFinalizeSellButton;
+
+    // List path: the worker's second reference number, as the worker list shows it.
+    QString referenceNumber;
+    // Sale path: the worker ID field's text when the editor was shown.
+    QString referenceNumberFromFMainPanel;
 
     QLineEdit* AddressEdit;
     QLineEdit* PostCodeEdit;

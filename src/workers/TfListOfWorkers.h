@@ -40,8 +40,6 @@ public:
     QString referenceNumberText;
     int indexOfChoosenWorkerFromGridToEdit = 0;
     bool IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
-    // The list's grid: the worker data editor shows a saved correction in the chosen row.
-    GridView& workersGrid() const { return *cxListOfWorkersGridDBTableView1; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,222 @@
+#include "Sale.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a test in a folder of its own, as the till writes its statements into its working folder.
+struct InTemporaryFolder {
+    InTemporaryFolder() { QDir::setCurrent(dir.path()); }
+    ~InTemporaryFolder() { QDir::setCurrent(previous); }
+    QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+};
+
+TEST(FinalizeSellTest, WithAnEmptyWorkerIdFieldThePressOnlyAsksForTheId) {
+    Sale sale;
+    sale.sellMode();
+    sale.scan(QStringLiteral("31009"));
+    sale.till.dialogs.answerInput(QStringLiteral("1001"));
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), QStringList{idPrompt});
+    EXPECT_EQ(sale.till.dialogs.dialogs().constLast().caption,
+              QStringLiteral("Proszę podać ID pracownika"));
+    EXPECT_EQ(sale.till.window.buyerId(), QStringLiteral("1001"));
+    EXPECT_EQ(sale.till.control<QLineEdit>(QStringLiteral("WorkerIDEdit"))->text(),
+              QStringLiteral("1001"));
+    EXPECT_EQ(sale.basketLabels(), QStringList{"31009"});
+
+    // The next press sells to that worker.
+    sale.answer(7, 7);
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
+}
+
+struct Refusal {
+    const char* what;
+    bool roster;
+    QString id;        // typed into the worker ID field
+    bool confirmed;    // ended with Enter
+    QStringList scans; // in sale mode
+    QString shown;
+};
+
+// Each refusal ends the press with its notice; the sale stays as it was and nothing is written.
+TEST(FinalizeSellTest, EachRefusalEndsThePressAndWritesNothing) {
+    const Refusal refusals[] = {
+        {"no roster", false, "1003", true, {"31009"}, noRoster},
+        {"unknown ID", true, "9999", true, {"31009"}, noWorker},
+        {"ID typed but never confirmed", true, "1003", false, {"31009"}, noWorker},
+        {"empty basket", true, "1003", true, {}, emptyBasket},
+        {"incomplete address data", true, "1007", true, {"31009"}, incomplete},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        Sale sale(r.roster);
+        sale.sellMode();
+        for (const QString& label : r.scans)
+            sale.scan(label);
+        if (r.confirmed)
+            sale.buyer(r.id);
+        else
+            sale.till.control<QLineEdit>(QStringLiteral("WorkerIDEdit"))->setText(r.id);
+
+        sale.finalize();
+        EXPECT_EQ(sale.newlyShown(), QStringList{r.shown});
+        EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
+        EXPECT_EQ(sale.basketLabels(), r.scans);
+        EXPECT_EQ(sale.viewLabels(), r.scans);
+        EXPECT_TRUE(sale.saleButtonsEnabled(true));
+        EXPECT_EQ(sale.editorShown(), r.shown == incomplete);
+        EXPECT_TRUE(sale.labelsSoldTo(r.id).isEmpty());
+    }
+}
+
+// Every basket row becomes one order with the address data of the buyer's roster row, the
+// stock goes down, a row sold out since the scan is passed over in silence,
+// and the tab is ready for the next customer. The statement is written on the way.
+TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
+    InTemporaryFolder folder;
+    Sale sale;
+    sale.sellMode();
+    sale.scan(QStringLiteral("A/123/7")); // three articles: sofa, armchair, pouffe
+    sale.scan(QStringLiteral("31009"));
+    ASSERT_EQ(sale.basketLabels(), (QStringList{"A/123/7", "A/123/7", "A/123/7", "31009"}));
+    sale.till.database.exec(QStringLiteral(
+        "UPDATE ARTICLES SET AMOUNT = 0 WHERE ODWO_ID = 123 AND NAME = 'Fotel uszak Żaneta';"));
+    sale.buyer(QStringLiteral("P-1001")); // Jan Kowalski by his second number
+
+    sale.answer(6, 6);
+    sale.finalize();
+    const QString folderMessage =
+        QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, w której "
+                       "znajduje się program (plik .exe), czyli: \r\n") +
+        QDir::toNativeSeparators(QDir::currentPath());
+    EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, folderMessage, finishQuestion}));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_Kowalski1.jpg")));
+    EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
+
+    const SoldOrder kowalski = {{}, "1", "Łódź", "90-001", "Piotrkowska 12/3", "DB"};
+    std::vector<SoldOrder> expected(3, kowalski);
+    expected[0].label = expected[1].label = QStringLiteral("A/123/7");
+    expected[2].label = QStringLiteral("31009");
+    EXPECT_EQ(ordersOf(sale.other, QStringLiteral("P-1001")), expected);
+    EXPECT_EQ(stockOf(sale.other, "123", QStringLiteral("Sofa narożna Łódź")), 1);
+    EXPECT_EQ(stockOf(sale.other, "123", QStringLiteral("Puf Źródełko")), 2);
+    EXPECT_EQ(stockOf(sale.other, "123", QStringLiteral("Fotel uszak Żaneta")), 0);
+    EXPECT_EQ(stockOf(sale.other, "31009", QStringLiteral("Fotel obrotowy Żuraw")), 9);
+    sale.expectTabReset();
+}
+
+// Incomplete data open the editor and stop; pressing again while it is open only repeats the
+// check. "ANULUJ" hands back to finalisation, which goes on without the data message. "NIE" to
+// the last question writes nothing and leaves the flags idle, so the next press checks the data
+// again.
+TEST(FinalizeSellTest, TheEditorHandsBackAndNoToTheLastQuestionWritesNothing) {
+    Sale sale;
+    TfMainPanel& w = sale.till.window;
+    sale.sellMode();
+    sale.scan(QStringLiteral("31009"));
+    sale.buyer(QStringLiteral("1007")); // town "-"
+
+    sale.finalize();
+    EXPECT_TRUE(sale.editorShown());
+    EXPECT_TRUE(w.IfFinalizeSellButtonClickInFMainPanel);
+    EXPECT_FALSE(w.delayInFinalizeSellButtonClickInFMainPanel);
+    EXPECT_EQ(w.Address, QStringLiteral("-"));
+    EXPECT_EQ(w.Street, QStringLiteral("Polna 9"));
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), (QStringList{incomplete, incomplete}));
+    EXPECT_TRUE(sale.editorShown());
+
+    sale.answer(7, 7);
+    sale.press(QStringLiteral("CancelButton"));
+    EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
+    EXPECT_FALSE(sale.editorShown());
+    EXPECT_FALSE(w.IfFinalizeSellButtonClickInFMainPanel);
+    EXPECT_FALSE(w.delayInFinalizeSellButtonClickInFMainPanel);
+    EXPECT_EQ(sale.basketLabels(), QStringList{"31009"});
+    EXPECT_EQ(sale.viewLabels(), QStringList{"31009"});
+    EXPECT_EQ(w.buyerId(), QStringLiteral("1007"));
+    EXPECT_TRUE(sale.saleButtonsEnabled(true));
+    EXPECT_TRUE(sale.labelsSoldTo(QStringLiteral("1007")).isEmpty());
+
+    // Checked again, waived again, and sold with the data as the roster has them.
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), QStringList{incomplete});
+    sale.answer(7, 6);
+    sale.press(QStringLiteral("CancelButton"));
+    const std::vector<SoldOrder> sold = {{"31009", "1", "-", "95-060", "Polna 9", "DB"}};
+    EXPECT_EQ(ordersOf(sale.other, QStringLiteral("1007")), sold);
+    sale.expectTabReset();
+}
+
+// Another till sold two of the three pouffes after the scan, so the database refuses the
+// second row. The cashier sees its message; the first row is sold and gone, the refused row
+// and the one after it wait in the basket with the sale as it was. After restocking, the next
+// press sells only those two.
+TEST(FinalizeSellTest, ARefusalPartWayKeepsTheUnsoldRowsForTheNextPress) {
+    Sale sale;
+    sale.sellMode();
+    for (const char* label : {"31001", "A/31004/1", "31009"})
+        sale.scan(QString::fromUtf8(label));
+    auto* view = sale.till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView1"));
+    view->setFocusedRow(1);
+    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerInput(QStringLiteral("3"));
+    sale.press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
+    ASSERT_EQ(sale.till.window.shoppingBasket()[1].amountToBuy, QStringLiteral("3"));
+    sale.buyer(QStringLiteral("1003"));
+    StoredProc& elsewhere = sale.other.ibcspWorkersPurchase;
+    elsewhere.setParam("I_USER_ID", QStringLiteral("1002"));
+    elsewhere.setParam("I_ODWO_ID", QStringLiteral("31004"));
+    elsewhere.setParam("I_NAME", QStringLiteral("Puf Źródełko"));
+    elsewhere.setParam("I_AMOUNT", QStringLiteral("2"));
+    elsewhere.execute();
+    sale.newlyShown();
+
+    sale.answer(7, 6);
+    sale.finalize();
+    ASSERT_EQ(sale.till.dialogs.errors().size(), 1);
+    const QString refusal = sale.till.dialogs.errors().constFirst();
+    EXPECT_TRUE(refusal.contains(
+        QStringLiteral("Brak wystarczającej ilości artykułu na stanie: ODWO_ID 31004")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("na stanie 1, do sprzedania 3")))
+        << refusal.toStdString();
+    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")), QStringList{"31001"});
+    EXPECT_EQ(sale.basketLabels(), (QStringList{"A/31004/1", "31009"}));
+    EXPECT_EQ(sale.viewLabels(), (QStringList{"A/31004/1", "31009"}));
+    EXPECT_EQ(sale.till.window.buyerId(), QStringLiteral("1003"));
+    EXPECT_TRUE(sale.saleButtonsEnabled(true));
+
+    sale.till.database.exec(
+        QStringLiteral("UPDATE ARTICLES SET AMOUNT = 5 WHERE ODWO_ID = 31004;"));
+    sale.newlyShown();
+    sale.answer(7, 6);
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
+    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")),
+              (QStringList{"31001", "A/31004/1", "31009"}));
+    EXPECT_EQ(stockOf(sale.other, "31004", QStringLiteral("Puf Źródełko")), 2);
+    EXPECT_EQ(stockOf(sale.other, "31001", QStringLiteral("Sofa narożna Łódź")), 0);
+    sale.expectTabReset();
+}
+
+TEST(FinalizeSellTest, TheStatementButtonActsForTheBuyerWithoutSelling) {
+    Sale sale;
+    sale.sellMode();
+    sale.buyer(QStringLiteral("1003"));
+    sale.press(QStringLiteral("GenerateReportForSellButton"));
+    EXPECT_EQ(sale.newlyShown(),
+              QStringList{QStringLiteral("Proszę dodać co najmniej jeden produkt do koszyka "
+                                         "przed wygenerowaniem oświadczenia")});
+}
+
+} // namespace

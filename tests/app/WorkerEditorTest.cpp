@@ -1,0 +1,192 @@
+#include "Sale.h"
+
+#include "support/QtPrinters.h"
+
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
+
+// Józef Kamiński (1007, town "-") has a second roster row: a row whose first number is his
+// second one, P-1007. Finalisation to P-1007 finds the data of the first row incomplete.
+const QString kaminskiTwice = QStringLiteral(
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (NEXT VALUE FOR SEQ_WORKERS, "
+    "'P-1007', '', 'Józef', 'Kamiński', '', '', '', '', '', '');");
+
+// Two roster rows of one worker whose number is written 007, of a plant the till does not know
+// (so "-"), listed under the upper-case surname the search looks for.
+const QString zawada = QStringLiteral(
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (NEXT VALUE FOR SEQ_WORKERS, "
+    "'2001', '007', 'Ewa', 'ZAWADA', 'Łask', '98-100', 'Polna', '1', '', 'Inna firma');\n"
+    "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
+    "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (NEXT VALUE FOR SEQ_WORKERS, "
+    "'2002', '007', 'Ewa', 'ZAWADA', 'Łask', '98-100', 'Polna', '1', '', 'Inna firma');");
+
+struct Editor {
+    Sale& sale;
+
+    template <class T = QWidget> T* control(const char* name) const {
+        return sale.till.control<T>(QLatin1String(name));
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    QRadioButton* radio(const char* name) const { return control<QRadioButton>(name); }
+    TfEditWorkerData* window() const { return control<TfEditWorkerData>("fEditWorkerData"); }
+
+    QStringList fields() const {
+        return {edit("AddressEdit")->text(), edit("PostCodeEdit")->text(),
+                edit("StreetEdit")->text()};
+    }
+};
+
+std::vector<Worker> rowsOf(const WorkerRoster& roster, const QString& surname) {
+    std::vector<Worker> rows;
+    for (const Worker& w : roster)
+        if (w[Worker::Surname] == surname)
+            rows.push_back(w);
+    return rows;
+}
+
+QStringList addressData(const Worker& w) {
+    return {w[Worker::Address], w[Worker::Postcode], w[Worker::StreetLine], w[Worker::PlantCode]};
+}
+
+// Opened by finalisation, the editor shows the buyer's data. "NIE" to the save keeps it open as
+// typed; "TAK" corrects every roster row either of whose numbers is the ID the field held, and
+// finalisation goes on past the data check.
+TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
+    Sale sale(true, kaminskiTwice);
+    Editor editor{sale};
+    sale.sellMode();
+    sale.buyer(QStringLiteral("P-1007"));
+    sale.finalize();
+    ASSERT_TRUE(editor.window()->isVisible());
+    EXPECT_EQ(editor.fields(), (QStringList{"-", "95-060", "Polna 9"}));
+    EXPECT_TRUE(editor.radio("DbInstitutionRadioButton")->isChecked());
+
+    editor.edit("AddressEdit")->setText(QStringLiteral("Głowno"));
+    editor.radio("OlReInstitutionRadioButton")->click();
+    // Showing it again brings it to the front and keeps what was typed.
+    sale.finalize();
+    EXPECT_EQ(editor.edit("AddressEdit")->text(), QStringLiteral("Głowno"));
+
+    sale.till.dialogs.answerConfirm(7);
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_TRUE(editor.window()->isVisible());
+    EXPECT_EQ(
+        addressData(rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("Kamiński"))[0]),
+        (QStringList{"-", "95-060", "Polna 9", "DB"}));
+
+    sale.till.dialogs.answerConfirm(6);
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_EQ(sale.newlyShown(),
+              (QStringList{incomplete, incomplete, saveQuestion, saveQuestion, emptyBasket}));
+    EXPECT_FALSE(editor.window()->isVisible());
+    const QStringList corrected = {"Głowno", "95-060", "Polna 9", "OL,RE"};
+    for (const Worker& row :
+         rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("Kamiński")))
+        EXPECT_EQ(addressData(row), corrected) << row[Worker::ReferenceNumber].toStdString();
+    EXPECT_FALSE(sale.till.window.IfFinalizeSellButtonClickInFMainPanel);
+    EXPECT_FALSE(sale.till.window.delayInFinalizeSellButtonClickInFMainPanel);
+}
+
+// "ANULUJ" changes nothing and hands back to finalisation, which runs even though check mode
+// has disabled its button meanwhile.
+TEST(WorkerEditorTest, CancelHandsBackEvenWhileTheButtonIsDisabled) {
+    Sale sale;
+    Editor editor{sale};
+    sale.sellMode();
+    sale.buyer(QStringLiteral("1007"));
+    sale.finalize();
+    editor.edit("AddressEdit")->setText(QStringLiteral("Głowno"));
+    editor.control<QRadioButton>("CheckProductRadioButton")->click();
+    ASSERT_FALSE(editor.control("FinalizeSellButton")->isEnabled());
+
+    sale.press(QStringLiteral("CancelButton"));
+    EXPECT_EQ(sale.newlyShown(), (QStringList{incomplete, emptyBasket}));
+    EXPECT_FALSE(editor.window()->isVisible());
+    EXPECT_EQ(findWorker(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("1007"))
+                  ->values[Worker::Address],
+              QStringLiteral("-"));
+}
+
+// The title-bar close acts like "ANULUJ" but leaves the editor on the screen: with the worker
+// ID field emptied meanwhile, finalisation only asks for the ID. The next run that gets past the
+// buyer's lookup hides the editor, without checking the data again.
+TEST(WorkerEditorTest, TheTitleBarCloseWithAnEmptyIdFieldLeavesTheEditorShown) {
+    Sale sale;
+    Editor editor{sale};
+    TfMainPanel& w = sale.till.window;
+    sale.sellMode();
+    sale.buyer(QStringLiteral("1007"));
+    sale.finalize();
+    sale.buyer(QString());
+
+    sale.till.dialogs.answerInput(QString());
+    EXPECT_FALSE(editor.window()->close());
+    EXPECT_TRUE(editor.window()->isVisible());
+    EXPECT_FALSE(w.IfFinalizeSellButtonClickInFMainPanel);
+    EXPECT_TRUE(w.delayInFinalizeSellButtonClickInFMainPanel);
+
+    sale.buyer(QStringLiteral("1007"));
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), (QStringList{incomplete, idPrompt, emptyBasket}));
+    EXPECT_FALSE(editor.window()->isVisible());
+    EXPECT_FALSE(w.delayInFinalizeSellButtonClickInFMainPanel);
+}
+
+// From the worker list: the worker's rows are found by the number as the list shows it (007),
+// all of them are corrected, a plant the radio buttons never chose stays "-", and the list row
+// shows the correction. A save here does not finalise; a cancel does, and with no worker ID it
+// only asks for one.
+TEST(WorkerEditorTest, TheListPathCorrectsEveryRowOfTheNumberAsShown) {
+    Sale sale(true, zawada);
+    Editor editor{sale};
+    sale.till.dialogs.answerInput(QStringLiteral("zawada"));
+    sale.press(QStringLiteral("SearchWorkerButton"));
+    auto* list = editor.control<GridView>("cxListOfWorkersGridDBTableView1");
+    ASSERT_EQ(list->rowCount(), 2);
+    list->setFocusedRow(1);
+    sale.till.dialogs.answerConfirm(6);
+    sale.press(QStringLiteral("EditDataOfChoosenWorkerButton"));
+    ASSERT_TRUE(editor.window()->isVisible());
+    EXPECT_EQ(editor.fields(), (QStringList{"Łask", "98-100", "Polna 1"}));
+    EXPECT_FALSE(editor.radio("OlReInstitutionRadioButton")->isChecked());
+    EXPECT_FALSE(editor.radio("DbInstitutionRadioButton")->isChecked());
+
+    editor.edit("AddressEdit")->setText(QStringLiteral("Zduńska Wola"));
+    editor.edit("StreetEdit")->setText(QString());
+    sale.till.dialogs.answerConfirm(6);
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_FALSE(editor.window()->isVisible());
+    const QStringList corrected = {"Zduńska Wola", "98-100", "", "-"};
+    const std::vector<Worker> rows =
+        rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("ZAWADA"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Worker& row : rows)
+        EXPECT_EQ(addressData(row), corrected) << row[Worker::ReferenceNumber].toStdString();
+    EXPECT_EQ((QStringList{list->cellText(1, 2), list->cellText(1, 3), list->cellText(1, 4),
+                           list->cellText(1, 5)}),
+              corrected);
+    EXPECT_EQ(list->cellText(0, 2), QStringLiteral("Łask")); // the list keeps its other rows
+
+    list->setFocusedRow(0);
+    sale.till.dialogs.answerConfirm(6);
+    sale.press(QStringLiteral("EditDataOfChoosenWorkerButton"));
+    EXPECT_EQ(editor.fields(), (QStringList{"Łask", "98-100", "Polna 1"}));
+    sale.till.dialogs.answerInput(QString());
+    sale.press(QStringLiteral("CancelButton"));
+    EXPECT_FALSE(editor.window()->isVisible());
+    EXPECT_EQ(sale.newlyShown(),
+              (QStringList{QStringLiteral("Nazwisko pracownika: "),
+                           QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?"),
+                           saveQuestion,
+                           QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?"),
+                           idPrompt}));
+}
+
+} // namespace
