@@ -150,6 +150,8 @@ TEST_F(StoredProcTest, PsqlExceptionArrivesWithItsPolishTextAndNothingIsWritten)
         EXPECT_TRUE(e.message().contains(QStringLiteral("ilość"), Qt::CaseInsensitive) ||
                     e.message().contains(QStringLiteral("ilości"), Qt::CaseInsensitive))
             << e.what();
+        // The article's name travels inside the exception in the database's own character set.
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Łóżko\""))) << e.what();
         EXPECT_FALSE(e.codes().empty());
     }
     EXPECT_FALSE(c.ibctOnlySave.active());
