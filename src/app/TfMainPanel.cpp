@@ -5,7 +5,6 @@
 #include "db/ConnectionSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/GridView.h"
-#include "platform/MyMessageDialog.h"
 #include "platform/SlotGuard.h"
 #include "reports/SalesReport.h"
 #include "sale/Basket.h"
@@ -215,10 +214,10 @@ void TfMainPanel::showEvent(QShowEvent* event) {
 
 void TfMainPanel::FormShow() {
     cxMainPageControl->setCurrentWidget(cxSellTabSheet);
-    if (confirmed(QStringLiteral("Brak danych pracowników w programie. Czy pobrać dane "
+    if (dialogs.confirmed(QStringLiteral("Brak danych pracowników w programie. Czy pobrać dane "
                                  "pracowników?")))
         downloadWorkers();
-    if (confirmed(QStringLiteral("Czy zaimportować plik CSV z artykułami?"))) {
+    if (dialogs.confirmed(QStringLiteral("Czy zaimportować plik CSV z artykułami?"))) {
         cxMainPageControl->setCurrentWidget(cxImportCSVFileToDBTabSheet);
         LoadCSVFileButton->click();
     }
@@ -251,10 +250,7 @@ void TfMainPanel::cxMainPageControlChange(int index) {
 void TfMainPanel::cxSellTabSheetShow() {
     if (CheckProductRadioButton->isChecked() || SellRadioButton->isChecked())
         return;
-    for (QPushButton* button :
-         {CancelCurrentSellingButton, DeleteCurrentSummaryPositionButton, FinalizeSellButton,
-          GenerateReportForSellButton, ChangeAmountOfChoosenProductToSellButton})
-        button->setEnabled(false);
+    setBasketButtonsEnabled(false);
 }
 
 // Until a kind of report is chosen there is no range to pick and no report to print.
@@ -276,7 +272,7 @@ void TfMainPanel::cxCloseAppTabSheetShow() {
     ++delayForClosingApp;
     if (delayForClosingApp <= 1)
         return;
-    if (confirmed(closeQuestion))
+    if (dialogs.confirmed(closeQuestion))
         shutdown();
     delayForClosingApp = 1;
 }
@@ -284,15 +280,10 @@ void TfMainPanel::cxCloseAppTabSheetShow() {
 void TfMainPanel::closeEvent(QCloseEvent* event) {
     if (!ended)
         guarded(dialogs, [this] {
-            if (confirmed(closeQuestion))
+            if (dialogs.confirmed(closeQuestion))
                 shutdown();
         })();
     event->setAccepted(ended);
-}
-
-bool TfMainPanel::confirmed(const QString& question) {
-    return dialogs.myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
-           ModalResult::Yes;
 }
 
 // Every write has been committed by its own call, so there is nothing to commit here. A database

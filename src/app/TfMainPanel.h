@@ -114,7 +114,6 @@ private:
     void GenerateReportForSellButtonClick();
     void checkWorkerData();
 
-    bool confirmed(const QString& question);
     void downloadWorkers();
 
     Dialogs& dialogs;

@@ -48,10 +48,10 @@ void TfMainPanel::FinalizeSellButtonClick() {
             "Proszę dodać co najmniej jeden produkt do koszyka przed dokonaniem zakupu"));
         return;
     }
-    if (confirmed(QStringLiteral("Czy wygenerować oświadczenie dla obecnych zakupów?")))
+    if (dialogs.confirmed(QStringLiteral("Czy wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
                               buyer->surname);
-    if (!confirmed(QStringLiteral("Czy zakończyć obecne zakupy?")))
+    if (!dialogs.confirmed(QStringLiteral("Czy zakończyć obecne zakupy?")))
         return;
     // The purchases carry the address data of the buyer's first roster row.
     const Worker buyerData = *findWorker(arrayWithDataOfWorkers, workerId);

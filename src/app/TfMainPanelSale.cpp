@@ -121,7 +121,7 @@ void TfMainPanel::sellArticle(const StoredProc& article, const QString& productL
 
 void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName,
                                   QDateTime& maxDateFromArrayWithChoosenOrders) {
-    if (!confirmed(soldOut) || !confirmed(soldOutAgain))
+    if (!dialogs.confirmed(soldOut) || !dialogs.confirmed(soldOutAgain))
         return;
     rollBackLatestPurchases(db, productID, productName, regional,
                             maxDateFromArrayWithChoosenOrders);
@@ -184,7 +184,7 @@ int TfMainPanel::focusedBasketRow() const {
 }
 
 void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
-    if (!confirmed(QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?")))
+    if (!dialogs.confirmed(QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?")))
         return;
     const int row = focusedBasketRow();
     if (row < 0)
@@ -202,7 +202,7 @@ void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
 }
 
 void TfMainPanel::DeleteCurrentSummaryPositionButtonClick() {
-    if (!confirmed(QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
+    if (!dialogs.confirmed(QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?")))
         return;
     const int row = focusedBasketRow();
     if (row < 0)
@@ -213,7 +213,7 @@ void TfMainPanel::DeleteCurrentSummaryPositionButtonClick() {
 
 // Nothing of the sale is in the database yet, so giving it up is a matter of the tab alone.
 void TfMainPanel::CancelCurrentSellingButtonClick() {
-    if (!confirmed(QStringLiteral("Czy na pewno anulować obecne zakupy?")))
+    if (!dialogs.confirmed(QStringLiteral("Czy na pewno anulować obecne zakupy?")))
         return;
     resetSaleTab();
 }

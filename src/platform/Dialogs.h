@@ -18,6 +18,10 @@ public:
     // A yes/no question with the given button captions (first on Yes, second on No);
     // answers 6 (Yes), 7 (No) or 2 (closed from the title bar). See MyMessageDialog.
     virtual int myMessageDialog(const QString& msg, const QStringList& captions) = 0;
+    // The till's yes/no question: "TAK" and "NIE"; true only for "TAK".
+    bool confirmed(const QString& question) {
+        return myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) == 6;
+    }
 
     // A plain notice with a single OK button, centred on the screen.
     virtual void showMessage(const QString& text) = 0;

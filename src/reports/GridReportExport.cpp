@@ -24,9 +24,7 @@ void GridReportExport::GenerateReportInModifyPriceModeButtonClick(
 }
 
 bool GridReportExport::confirmed() {
-    return dialogs.myMessageDialog(QStringLiteral("Czy na pewno wygenerować raport?"),
-                                   {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
-           ModalResult::Yes;
+    return dialogs.confirmed(QStringLiteral("Czy na pewno wygenerować raport?"));
 }
 
 void GridReportExport::generate(const GridView& grid, const PrintLink& link) {

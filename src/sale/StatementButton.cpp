@@ -24,9 +24,7 @@ void StatementButton::GenerateReportForSellButtonClick() {
             "Proszę dodać co najmniej jeden produkt do koszyka przed wygenerowaniem oświadczenia"));
         return;
     }
-    if (dialogs.myMessageDialog(
-            QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?"),
-            {QStringLiteral("TAK"), QStringLiteral("NIE")}) == 6)
+    if (dialogs.confirmed(QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
                               buyer->surname);
 }

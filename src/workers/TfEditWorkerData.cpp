@@ -1,7 +1,6 @@
 #include "workers/TfEditWorkerData.h"
 
 #include "platform/GridView.h"
-#include "platform/MyMessageDialog.h"
 #include "platform/SlotGuard.h"
 #include "workers/GridPanel.h"
 #include "workers/TfListOfWorkers.h"
@@ -156,9 +155,9 @@ void TfEditWorkerData::showInList(GridView& grid, int row) const {
 
 // Each path asks on its own, so with both flags set the cashier answers twice.
 void TfEditWorkerData::SaveChangesButtonClick() {
-    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers && confirmed(saveQuestion))
+    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers && dialogs.confirmed(saveQuestion))
         saveOnListPath();
-    if (till.IfFinalizeSellButtonClickInFMainPanel && confirmed(saveQuestion))
+    if (till.IfFinalizeSellButtonClickInFMainPanel && dialogs.confirmed(saveQuestion))
         saveOnSalePath();
 }
 
@@ -197,7 +196,3 @@ void TfEditWorkerData::waiveWorkerDataCheck() {
     till.delayInFinalizeSellButtonClickInFMainPanel = true;
 }
 
-bool TfEditWorkerData::confirmed(const QString& question) {
-    return dialogs.myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
-           ModalResult::Yes;
-}

@@ -59,7 +59,6 @@ private:
     void saveOnSalePath();
     // Sale finalisation goes on without the worker data check.
     void waiveWorkerDataCheck();
-    bool confirmed(const QString& question);
 
     TillState& till;
     Dialogs& dialogs;

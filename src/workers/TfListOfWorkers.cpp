@@ -3,7 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
-#include "platform/MyMessageDialog.h"
 #include "platform/SlotGuard.h"
 #include "workers/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
@@ -36,11 +35,6 @@ void appendWorker(GridView& grid, const Worker& worker) {
     const int row = grid.appendRow();
     for (int column = FirstNameColumn; column < ListColumnCount; ++column)
         grid.setCell(row, column, worker.values[static_cast<size_t>(column) + Worker::FirstName]);
-}
-
-bool confirmed(Dialogs& dialogs, const QString& question) {
-    return dialogs.myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
-           ModalResult::Yes;
 }
 
 } // namespace
@@ -131,7 +125,7 @@ void TfListOfWorkers::FormShow() {
 // it as the buyer's ID exactly as if the cashier had typed it there. In check mode that field is
 // off: the cashier is told so and nothing is handed over.
 void TfListOfWorkers::ChooseWorkerButtonClick() {
-    if (!confirmed(dialogs, QStringLiteral("Czy na pewno wybrać tego pracownika?")))
+    if (!dialogs.confirmed( QStringLiteral("Czy na pewno wybrać tego pracownika?")))
         return;
     const int row = cxListOfWorkersGridDBTableView1->focusedRow();
     if (row < 0)
@@ -153,7 +147,7 @@ void TfListOfWorkers::ChooseWorkerButtonClick() {
 }
 
 void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
-    if (!confirmed(dialogs,
+    if (!dialogs.confirmed(
                    QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?")))
         return;
     IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = true;
@@ -170,9 +164,7 @@ void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
     const QString plant = grid.cellText(row, PlantColumn);
     if (plant == QLatin1String("OL,RE") || plant == QLatin1String("DB"))
         Institution = plant;
-    fEditWorkerData->show();
-    fEditWorkerData->raise();
-    fEditWorkerData->activateWindow();
+    fEditWorkerData->showOnTop();
 }
 
 // The title-bar close hides the list too: it is kept for the next search.
