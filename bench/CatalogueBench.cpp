@@ -4,19 +4,16 @@
 
 #include "catalogue/ArticleCsvReader.h"
 #include "catalogue/ArticleImport.h"
-#include "db/DatabaseFile.h"
 #include "db/DbComponents.h"
-#include "db/Schema.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
+#include "support/BenchSupport.h"
 #include "support/ScriptedDialogs.h"
 
 #include <ibase.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -63,38 +60,23 @@ constexpr int catalogueSize = 20000;
 // One throw-away database per durability, shared by the handler and the bare loop, holding a
 // catalogue already (so that neither of them pays alone for a fresh file's first growth). Every
 // run imports articles no earlier run wrote, so each line is checked and written.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-
-    explicit BenchDatabase(databaseFile::Durability durability) {
-        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
-        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly, durability,
-                             pl);
-        Connection admin(pl);
-        ConnectionSettings s = settings;
-        s.user = schema::adminUser;
-        admin.open(s);
-        schema::runScript(
-            admin,
-            QStringLiteral("SET TERM ^ ;\n"
-                           "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
-                           "WHILE (i <= %1) DO BEGIN "
-                           "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, QBM, PRICE) "
-                           "VALUES (NEXT VALUE FOR SEQ_ARTICLES, -:i, 'AB/' || :i, 'Sofa ' || :i, "
-                           "1, 1.5, 99); "
-                           "i = i + 1; END END^\n"
-                           "SET TERM ; ^")
-                .arg(catalogueSize));
-        admin.close();
-    }
-};
+QString catalogueScript() {
+    return QStringLiteral("SET TERM ^ ;\n"
+                          "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+                          "WHILE (i <= %1) DO BEGIN "
+                          "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, QBM, PRICE) "
+                          "VALUES (NEXT VALUE FOR SEQ_ARTICLES, -:i, 'AB/' || :i, 'Sofa ' || :i, "
+                          "1, 1.5, 99); "
+                          "i = i + 1; END END^\n"
+                          "SET TERM ; ^")
+        .arg(catalogueSize);
+}
 
 BenchDatabase& benchDatabase(const benchmark::State& state) {
     static std::map<int64_t, BenchDatabase> databases;
     const auto durability = state.range(0) == 1 ? databaseFile::Durability::ForcedWrites
                                                 : databaseFile::Durability::Buffered;
-    return databases.try_emplace(state.range(0), durability).first->second;
+    return databases.try_emplace(state.range(0), catalogueScript(), durability).first->second;
 }
 
 int nextOdwoId = 1;
@@ -229,14 +211,4 @@ BENCHMARK(BareCheckWriteCommit)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

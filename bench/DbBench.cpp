@@ -1,14 +1,11 @@
 // The stored-procedure layer against the bare Firebird OO API on the same embedded database:
 // one write + commit, and reading 100,000 rows x 10 columns as text.
 
-#include "db/DatabaseFile.h"
 #include "db/DbComponents.h"
-#include "db/Schema.h"
 #include "platform/Regional.h"
+#include "support/BenchSupport.h"
 
 #include <ibase.h>
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,20 +16,9 @@ namespace {
 const Regional& pl = Regional::polish();
 constexpr int articleCount = 100000;
 
-// A throw-away database with `articleCount` articles, made once for the whole run.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-
-    BenchDatabase() {
-        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
-        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
-                             databaseFile::Durability::Buffered, pl);
-        Connection admin(pl);
-        ConnectionSettings s = settings;
-        s.user = schema::adminUser;
-        admin.open(s);
-        schema::runScript(admin, QStringLiteral(
+// The articles every benchmark here reads or updates, in a database made once for the run.
+QString articlesScript() {
+    return QStringLiteral(
             "SET TERM ^ ;\n"
             "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
             "WHILE (i <= %1) DO BEGIN "
@@ -40,13 +26,11 @@ struct BenchDatabase {
             "NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM, PRICE) VALUES (:i, :i, 'AB' || :i, "
             "'Sofa narożna ' || :i, 'Tkanina szara', '', 'Korpus dąb', 5, 0, 1.25, 199.99); "
             "i = i + 1; END END^\n"
-            "SET TERM ; ^").arg(articleCount));
-        admin.close();
-    }
-};
+            "SET TERM ; ^").arg(articleCount);
+}
 
 BenchDatabase& benchDatabase() {
-    static BenchDatabase db;
+    static BenchDatabase db(articlesScript());
     return db;
 }
 
@@ -192,4 +176,4 @@ BENCHMARK(BareFetchAllAsText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

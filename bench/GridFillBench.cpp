@@ -2,6 +2,7 @@
 // columns (10 texts, 1 number), on a view that is shown, in one update.
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
+#include "support/BenchSupport.h"
 
 #include <QApplication>
 
@@ -73,14 +74,4 @@ BENCHMARK(BM_GridSortByNumber)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -2,22 +2,20 @@
 // the same two results, with 100,000 orders, 5,000 workers and 20,000 products in an embedded
 // database; the CSV export of the filled grid; the memory the filled grid takes.
 
-#include "db/DatabaseFile.h"
 #include "db/DbComponents.h"
-#include "db/Schema.h"
 #include "platform/GridView.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
 #include "reports/GridCsv.h"
 #include "reports/OrderJoin.h"
 #include "reports/SalesReport.h"
+#include "support/BenchSupport.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,21 +31,8 @@ constexpr int productCount = 20000;
 // A throw-away database with the articles and orders, made once for the whole run. Every tenth
 // order names its buyer by the second reference number, every fiftieth a buyer who is not in
 // the roster, every hundredth a label code no product has.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-
-    BenchDatabase() {
-        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
-        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
-                             databaseFile::Durability::Buffered, pl);
-        Connection admin(pl);
-        ConnectionSettings s = settings;
-        s.user = schema::adminUser;
-        admin.open(s);
-        schema::runScript(
-            admin,
-            QStringLiteral(
+QString salesScript() {
+    return QStringLiteral(
                 "SET TERM ^ ;\n"
                 "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
                 "WHILE (i <= %1) DO BEGIN "
@@ -69,13 +54,11 @@ struct BenchDatabase {
                 "SET TERM ; ^")
                 .arg(productCount)
                 .arg(orderCount)
-                .arg(workerCount));
-        admin.close();
-    }
-};
+                .arg(workerCount);
+}
 
 BenchDatabase& benchDatabase() {
-    static BenchDatabase db;
+    static BenchDatabase db(salesScript());
     return db;
 }
 
@@ -216,14 +199,4 @@ BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -4,17 +4,14 @@
 // rows, which must stay well under a frame.
 
 #include "app/TfMainPanel.h"
-#include "db/DatabaseFile.h"
-#include "db/Schema.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
+#include "support/BenchSupport.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -27,19 +24,8 @@ namespace {
 const Regional& pl = Regional::polish();
 
 // A throw-away database of `articles` articles, product numbers 1 to `articles`, each in stock.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-
-    explicit BenchDatabase(int articles) {
-        settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
-        databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
-                             databaseFile::Durability::Buffered, pl);
-        Connection admin(pl);
-        ConnectionSettings s = settings;
-        s.user = schema::adminUser;
-        admin.open(s);
-        schema::runScript(admin, QStringLiteral("SET TERM ^ ;\n"
+QString articlesScript(int articles) {
+    return QStringLiteral("SET TERM ^ ;\n"
                                                 "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
                                                 "WHILE (i <= %1) DO BEGIN "
                                                 "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, "
@@ -49,16 +35,14 @@ struct BenchDatabase {
                                                 "'Buk naturalny', 5, 1.25, 1999.99); "
                                                 "i = i + 1; END END^\n"
                                                 "SET TERM ; ^")
-                                     .arg(articles));
-        admin.close();
-    }
-};
+                                     .arg(articles);
+}
 
 BenchDatabase& benchDatabase(int articles) {
     static std::map<int, std::unique_ptr<BenchDatabase>> made;
     auto& db = made[articles];
     if (!db)
-        db = std::make_unique<BenchDatabase>(articles);
+        db = std::make_unique<BenchDatabase>(articlesScript(articles));
     return *db;
 }
 
@@ -140,14 +124,4 @@ BENCHMARK(RefreshSummaryGrid)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

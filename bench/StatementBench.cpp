@@ -1,14 +1,12 @@
 // The purchase statement of a 10-row basket: drawing the A4 page at 540 dpi, encoding it as
 // JPEG, and the whole statement (server date, drawing, encoding, writing the file).
-#include "db/DatabaseFile.h"
 #include "db/DbComponents.h"
 #include "platform/JpegWriter.h"
 #include "platform/Regional.h"
 #include "sale/Statement.h"
+#include "support/BenchSupport.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,15 +40,11 @@ void BM_StatementEncodePage(benchmark::State& state) {
 BENCHMARK(BM_StatementEncodePage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteStatementJpeg(benchmark::State& state) {
-    QTemporaryDir dir;
-    ConnectionSettings settings;
-    settings.databasePath = dir.filePath(QStringLiteral("bench.fdb"));
-    databaseFile::create(settings.databasePath, databaseFile::Contents::SchemaOnly,
-                         databaseFile::Durability::Buffered, Regional::polish());
+    const BenchDatabase database{QString()};
     DbComponents db(Regional::polish());
-    db.ibcdbTRALEX.open(settings);
+    db.ibcdbTRALEX.open(database.settings);
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(database.dir.path());
     const Basket basket = tenRows();
     for (auto _ : state)
         writeStatementJpeg(db, basket, QStringLiteral("Jan"), QStringLiteral("Kowalski"));
@@ -60,14 +54,4 @@ BENCHMARK(BM_WriteStatementJpeg)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
