@@ -14,7 +14,6 @@
 #include "workers/TfListOfWorkers.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -173,7 +172,7 @@ void TfMainPanel::SearchWorkerButtonClick() {
     }
     const QString surname = dialogs.inputBox(QStringLiteral("Proszę podać nazwisko pracownika"),
                                              QStringLiteral("Nazwisko pracownika: "));
-    surnameOfWorkerToShow = QLocale(QLocale::Polish).toUpper(surname);
+    surnameOfWorkerToShow = regional.toUpper(surname);
     fListOfWorkers->showForSurname();
 }
 

@@ -85,6 +85,12 @@ QString Regional::formatDateTime(const QDateTime& dateTime) const {
     return dateTime.toString(fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
 }
 
+QString Regional::formatLongDate(const QDate& date) const {
+    return fmt.language.toString(date, QStringLiteral("dd MMMM yyyy"));
+}
+
+QString Regional::toUpper(const QString& text) const { return fmt.language.toUpper(text); }
+
 QDate Regional::parseDate(const QString& text) const {
     return QDate::fromString(text.trimmed(), fmt.shortDate);
 }

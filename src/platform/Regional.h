@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -19,6 +20,8 @@ public:
         QString shortDate; // Qt date pattern, e.g. "dd.MM.yyyy"
         QString longTime;  // Qt time pattern, e.g. "HH:mm:ss"
         QString codePage;  // iconv name of the ANSI code page
+        // The user's language: month names and letter case.
+        QLocale language = QLocale(QLocale::Polish, QLocale::Poland);
     };
 
     explicit Regional(Format format);
@@ -40,6 +43,10 @@ public:
     QString formatDate(const QDate& date) const;
     QString formatDateTime(const QDateTime& dateTime) const;
     QDate parseDate(const QString& text) const;
+    // A date with the month's full name, as a letter is dated: "05 grudnia 2026".
+    QString formatLongDate(const QDate& date) const;
+    // Upper case by the rules of the user's language, Polish letters included (ł to Ł).
+    QString toUpper(const QString& text) const;
     QDateTime parseDateTime(const QString& text) const;
 
     // ANSI code page. A character the code page lacks becomes '?', as it would on Windows.

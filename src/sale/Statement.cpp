@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 
@@ -47,10 +46,6 @@ QFont statementFont(bool bold) {
 }
 
 // A Polish date as it is written in a letter: "05 grudnia 2026", the month named in the genitive.
-QString statementDate(const QDate& date) {
-    return QLocale(QLocale::Polish, QLocale::Poland).toString(date, QStringLiteral("dd MMMM yyyy"));
-}
-
 QString cutToWidth(QString text, const QFontMetricsF& metrics, double width) {
     while (!text.isEmpty() && metrics.horizontalAdvance(text) > width)
         text.chop(1);
@@ -131,19 +126,20 @@ void Statement::printTableHeader(Writer& w) {
     w.setBold(false);
 }
 
-Statement::Statement(const QDate& date, const QString& buyer, const Basket& basket) {
+Statement::Statement(const QDate& date, const QString& buyer, const Basket& basket,
+                     const Regional& regional) {
     Writer w(placed);
-    printHeading(w, date);
+    printHeading(w, regional.formatLongDate(date));
     printBasket(w, basket);
     printDeclarations(w, buyer);
 }
 
-void Statement::printHeading(Writer& w, const QDate& date) {
+void Statement::printHeading(Writer& w, const QString& date) {
     w.newLine();
     w.clearTabs();
     w.setTab(3.0, Justification::Right, 4.5);
     w.newLine(2);
-    w.printTab(QStringLiteral("Sosnowa Wola, dnia ") + statementDate(date) + QStringLiteral(" r."));
+    w.printTab(QStringLiteral("Sosnowa Wola, dnia ") + date + QStringLiteral(" r."));
 
     w.newLine(3);
     w.clearTabs();
@@ -286,7 +282,8 @@ QDate currentServerDate(StoredProc& ibcspCurrentServerDate) {
 void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
                         const QString& surname) {
     const Statement statement(currentServerDate(db.ibcspCurrentServerDate),
-                              firstName + QLatin1Char(' ') + surname, basket);
+                              firstName + QLatin1Char(' ') + surname, basket,
+                              db.ibcdbTRALEX.regional());
     const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
     for (int page = 1; page <= statement.pageCount(); ++page)
         writer.write(statement.drawPage(page), statementFileName(firstName, surname, page));

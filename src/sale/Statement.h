@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Regional.h"
 #include "sale/Basket.h"
 
 #include <QDate>
@@ -38,7 +39,8 @@ public:
     static constexpr int jpegQuality = 90;
 
     // `buyer` is the name printed above the signature line.
-    Statement(const QDate& date, const QString& buyer, const Basket& basket);
+    Statement(const QDate& date, const QString& buyer, const Basket& basket,
+              const Regional& regional = Regional::polish());
 
     const std::vector<PlacedText>& texts() const { return placed; }
     int pageCount() const { return placed.back().page; }
@@ -49,7 +51,7 @@ public:
 private:
     class Writer;
 
-    static void printHeading(Writer& w, const QDate& date);
+    static void printHeading(Writer& w, const QString& date);
     static void printBasket(Writer& w, const Basket& basket);
     static void printDeclarations(Writer& w, const QString& buyer);
     static void printTableHeader(Writer& w);

@@ -47,3 +47,13 @@ TEST(RegionalTest, CodePageKeepsPolishLettersAndMarksTheRest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegionalTest, LongDatesAndUpperCaseFollowThePolishLanguage) {
+    EXPECT_EQ(pl.formatLongDate(QDate(2026, 12, 5)), QStringLiteral("05 grudnia 2026"));
+    EXPECT_EQ(pl.formatLongDate(QDate(2026, 3, 1)), QStringLiteral("01 marca 2026"));
+    EXPECT_EQ(pl.toUpper(QStringLiteral("łukasz żółć")), QStringLiteral("ŁUKASZ ŻÓŁĆ"));
+}
+
+} // namespace
