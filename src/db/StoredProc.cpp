@@ -156,11 +156,14 @@ void StoredProc::bindInputs() {
         }
         inputMeta.reset(builder->getMetadata(&st));
         inputBuffer.assign(inputMeta->getMessageLength(&st), 0);
+        inputOffsets.clear();
+        for (unsigned i = 0; i < inputLengths.size(); ++i)
+            inputOffsets.emplace_back(inputMeta->getOffset(&st, i), inputMeta->getNullOffset(&st, i));
     }
     for (unsigned i = 0; i < values.size(); ++i) {
-        unsigned char* field = inputBuffer.data() + inputMeta->getOffset(&st, i);
+        unsigned char* field = inputBuffer.data() + inputOffsets[i].first;
         const short isNull = values[i] ? 0 : -1;
-        std::memcpy(inputBuffer.data() + inputMeta->getNullOffset(&st, i), &isNull, sizeof isNull);
+        std::memcpy(inputBuffer.data() + inputOffsets[i].second, &isNull, sizeof isNull);
         const ISC_USHORT len = values[i] ? static_cast<ISC_USHORT>(values[i]->size()) : 0;
         std::memcpy(field, &len, sizeof len);
         if (len)

@@ -90,6 +90,7 @@ private:
     std::vector<std::optional<QByteArray>> values;
     std::vector<unsigned> inputLengths; // declared VARCHAR length of each input
     fb::Ref<Firebird::IMessageMetadata> inputMeta;
+    std::vector<std::pair<unsigned, unsigned>> inputOffsets; // value and null flag, per input
     std::vector<unsigned char> inputBuffer;
 
     Firebird::IStatement* statement = nullptr;
