@@ -103,6 +103,8 @@ QPushButton* GridPanel::addButton(const QString& name, const QString& caption, c
                                   QStyle::StandardPixmap icon, Cell cell) {
     auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
     button->setIconSize(QSize(iconSize, iconSize));
+    // A cashier working from the keyboard tabs to a button and presses Enter, not only Space.
+    button->setAutoDefault(true);
     addCaptioned(button, name, font, cell);
     return button;
 }

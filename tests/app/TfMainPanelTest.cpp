@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,21 @@ TEST(TfMainPanelTest, TheRosterHoldsTheWorkersOfTheDatabase) {
     EXPECT_EQ((*kowalski)[Worker::Surname], QStringLiteral("Kowalski"));
     EXPECT_EQ((*kowalski)[Worker::StreetLine], QStringLiteral("Piotrkowska 12/3"));
     EXPECT_EQ((*kowalski)[Worker::PlantCode], QStringLiteral("DB"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TfMainPanelTest, AButtonWithTheKeyboardFocusIsPressedByEnter) {
+    Till till;
+    till.startUp();
+    till.window.show();
+    auto* search = till.control<QPushButton>(QStringLiteral("SearchWorkerButton"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(till.dialogs.messages(),
+              QStringList{QStringLiteral("Program nie posiada pobranych danych pracowników")});
 }
 
 } // namespace
