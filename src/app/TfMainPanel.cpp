@@ -10,7 +10,7 @@
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
 #include "sale/StatementButton.h"
-#include "workers/GridPanel.h"
+#include "platform/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 

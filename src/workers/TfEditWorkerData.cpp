@@ -2,7 +2,7 @@
 
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
-#include "workers/GridPanel.h"
+#include "platform/GridPanel.h"
 #include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
 

@@ -4,7 +4,7 @@
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
-#include "workers/GridPanel.h"
+#include "platform/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TillState.h"
 

@@ -1,4 +1,4 @@
-#include "workers/GridPanel.h"
+#include "platform/GridPanel.h"
 
 #include "platform/GridView.h"
 #include "platform/Regional.h"
