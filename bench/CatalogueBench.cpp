@@ -211,4 +211,6 @@ BENCHMARK(BareCheckWriteCommit)
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

@@ -19,14 +19,16 @@ constexpr int articleCount = 100000;
 // The articles every benchmark here reads or updates, in a database made once for the run.
 QString articlesScript() {
     return QStringLiteral(
-            "SET TERM ^ ;\n"
-            "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
-            "WHILE (i <= %1) DO BEGIN "
-            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_FABRIC2, "
-            "NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM, PRICE) VALUES (:i, :i, 'AB' || :i, "
-            "'Sofa narożna ' || :i, 'Tkanina szara', '', 'Korpus dąb', 5, 0, 1.25, 199.99); "
-            "i = i + 1; END END^\n"
-            "SET TERM ; ^").arg(articleCount);
+               "SET TERM ^ ;\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+               "WHILE (i <= %1) DO BEGIN "
+               "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_FABRIC2, "
+               "NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM, PRICE) VALUES (:i, :i, 'AB' || "
+               ":i, "
+               "'Sofa narożna ' || :i, 'Tkanina szara', '', 'Korpus dąb', 5, 0, 1.25, 199.99); "
+               "i = i + 1; END END^\n"
+               "SET TERM ; ^")
+        .arg(articleCount);
 }
 
 BenchDatabase& benchDatabase() {
@@ -90,10 +92,16 @@ void LayerFetchAllAsText(benchmark::State& state) {
     DbComponents c(pl);
     c.ibcdbTRALEX.open(benchDatabase().settings);
     StoredProc& p = c.ibcspGetAllProductsInfo;
-    const QStringList names = {"ODWO_ID_TO_RETURN", "AB_TO_RETURN", "NAME_TO_RETURN",
-                               "NAME_OF_FABRIC_TO_RETURN", "NAME_OF_FABRIC2_TO_RETURN",
-                               "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN",
-                               "PARENT_OF_ARTICLE_TO_RETURN", "QBM_TO_RETURN", "PRICE_TO_RETURN"};
+    const QStringList names = {"ODWO_ID_TO_RETURN",
+                               "AB_TO_RETURN",
+                               "NAME_TO_RETURN",
+                               "NAME_OF_FABRIC_TO_RETURN",
+                               "NAME_OF_FABRIC2_TO_RETURN",
+                               "NAME_OF_CORPUS_TO_RETURN",
+                               "AMOUNT_TO_RETURN",
+                               "PARENT_OF_ARTICLE_TO_RETURN",
+                               "QBM_TO_RETURN",
+                               "PRICE_TO_RETURN"};
     for (auto _ : state) {
         p.open();
         std::vector<int> cols;
@@ -121,10 +129,9 @@ void BareFetchAllAsText(benchmark::State& state) {
     Firebird::IAttachment* att = conn.attachment();
     for (auto _ : state) {
         Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-        Firebird::IResultSet* rs = att->openCursor(&st, tra, 0,
-                                                   "SELECT * FROM GET_ALL_PRODUCTS_INFO",
-                                                   SQL_DIALECT_V6, nullptr, nullptr, nullptr,
-                                                   nullptr, 0);
+        Firebird::IResultSet* rs =
+            att->openCursor(&st, tra, 0, "SELECT * FROM GET_ALL_PRODUCTS_INFO", SQL_DIALECT_V6,
+                            nullptr, nullptr, nullptr, nullptr, 0);
         fb::Ref<Firebird::IMessageMetadata> meta(rs->getMetadata(&st));
         const unsigned n = meta->getCount(&st);
         std::vector<unsigned char> row(meta->getMessageLength(&st));
@@ -176,4 +183,6 @@ BENCHMARK(BareFetchAllAsText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

@@ -74,4 +74,6 @@ BENCHMARK(BM_GridSortByNumber)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

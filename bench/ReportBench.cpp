@@ -33,28 +33,28 @@ constexpr int productCount = 20000;
 // the roster, every hundredth a label code no product has.
 QString salesScript() {
     return QStringLiteral(
-                "SET TERM ^ ;\n"
-                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
-                "WHILE (i <= %1) DO BEGIN "
-                "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
-                "VALUES (:i, :i, 'AB' || :i, 'Sofa narożna ' || :i, 'Tkanina szara', 5); "
-                "i = i + 1; END END^\n"
-                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE w INTEGER; BEGIN "
-                "WHILE (i <= %2) DO BEGIN "
-                "w = MOD(i, %3) + 1; "
-                "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
-                "POST_CODE, "
-                "STREET, INSTITUTION, ORDER_DATE) VALUES (:i, "
-                "IIF(MOD(:i, 50) = 0, 'X' || :w, IIF(MOD(:i, 10) = 0, 'P-' || :w, '' || :w)), "
-                "MOD(:i, %1) + 1, IIF(MOD(:i, 100) = 0, 'A/999999/1', 'A/' || (MOD(:i, %1) + 1) || "
-                "'/1'), "
-                "'Sofa', 1, 'Łódź', '90-001', 'Piotrkowska 12/3', 'DB', "
-                "DATEADD(MOD(:i, 1000) MINUTE TO TIMESTAMP '2020-01-01 08:00:00')); "
-                "i = i + 1; END END^\n"
-                "SET TERM ; ^")
-                .arg(productCount)
-                .arg(orderCount)
-                .arg(workerCount);
+               "SET TERM ^ ;\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+               "WHILE (i <= %1) DO BEGIN "
+               "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
+               "VALUES (:i, :i, 'AB' || :i, 'Sofa narożna ' || :i, 'Tkanina szara', 5); "
+               "i = i + 1; END END^\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE w INTEGER; BEGIN "
+               "WHILE (i <= %2) DO BEGIN "
+               "w = MOD(i, %3) + 1; "
+               "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
+               "POST_CODE, "
+               "STREET, INSTITUTION, ORDER_DATE) VALUES (:i, "
+               "IIF(MOD(:i, 50) = 0, 'X' || :w, IIF(MOD(:i, 10) = 0, 'P-' || :w, '' || :w)), "
+               "MOD(:i, %1) + 1, IIF(MOD(:i, 100) = 0, 'A/999999/1', 'A/' || (MOD(:i, %1) + 1) || "
+               "'/1'), "
+               "'Sofa', 1, 'Łódź', '90-001', 'Piotrkowska 12/3', 'DB', "
+               "DATEADD(MOD(:i, 1000) MINUTE TO TIMESTAMP '2020-01-01 08:00:00')); "
+               "i = i + 1; END END^\n"
+               "SET TERM ; ^")
+        .arg(productCount)
+        .arg(orderCount)
+        .arg(workerCount);
 }
 
 BenchDatabase& benchDatabase() {
@@ -199,4 +199,6 @@ BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

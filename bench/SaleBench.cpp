@@ -26,16 +26,16 @@ const Regional& pl = Regional::polish();
 // A throw-away database of `articles` articles, product numbers 1 to `articles`, each in stock.
 QString articlesScript(int articles) {
     return QStringLiteral("SET TERM ^ ;\n"
-                                                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
-                                                "WHILE (i <= %1) DO BEGIN "
-                                                "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, "
-                                                "NAME_OF_FABRIC, NAME_OF_CORPUS, AMOUNT, "
-                                                "QBM, PRICE) VALUES (:i, :i, 'AB/' || :i, 'Sofa "
-                                                "narożna ' || :i, 'Welur Riviera 38', "
-                                                "'Buk naturalny', 5, 1.25, 1999.99); "
-                                                "i = i + 1; END END^\n"
-                                                "SET TERM ; ^")
-                                     .arg(articles);
+                          "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+                          "WHILE (i <= %1) DO BEGIN "
+                          "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, "
+                          "NAME_OF_FABRIC, NAME_OF_CORPUS, AMOUNT, "
+                          "QBM, PRICE) VALUES (:i, :i, 'AB/' || :i, 'Sofa "
+                          "narożna ' || :i, 'Welur Riviera 38', "
+                          "'Buk naturalny', 5, 1.25, 1999.99); "
+                          "i = i + 1; END END^\n"
+                          "SET TERM ; ^")
+        .arg(articles);
 }
 
 BenchDatabase& benchDatabase(int articles) {
@@ -124,4 +124,6 @@ BENCHMARK(RefreshSummaryGrid)
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

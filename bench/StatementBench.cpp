@@ -54,4 +54,6 @@ BENCHMARK(BM_WriteStatementJpeg)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}

@@ -9,8 +9,8 @@
 // A throw-away database file for one benchmark run: the till's schema, then whatever rows the
 // benchmark's own script adds (run as the owner, SET TERM allowed).
 struct BenchDatabase {
-    explicit BenchDatabase(const QString& fillScript,
-                           databaseFile::Durability durability = databaseFile::Durability::Buffered);
+    explicit BenchDatabase(const QString& fillScript, databaseFile::Durability durability =
+                                                          databaseFile::Durability::Buffered);
 
     QTemporaryDir dir;
     ConnectionSettings settings;

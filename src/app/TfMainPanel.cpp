@@ -4,13 +4,13 @@
 #include "catalogue/PriceCorrection.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Dialogs.h"
+#include "platform/GridPanel.h"
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
 #include "reports/SalesReport.h"
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
 #include "sale/StatementButton.h"
-#include "platform/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
@@ -215,7 +215,7 @@ void TfMainPanel::showEvent(QShowEvent* event) {
 void TfMainPanel::FormShow() {
     cxMainPageControl->setCurrentWidget(cxSellTabSheet);
     if (dialogs.confirmed(QStringLiteral("Brak danych pracowników w programie. Czy pobrać dane "
-                                 "pracowników?")))
+                                         "pracowników?")))
         downloadWorkers();
     if (dialogs.confirmed(QStringLiteral("Czy zaimportować plik CSV z artykułami?"))) {
         cxMainPageControl->setCurrentWidget(cxImportCSVFileToDBTabSheet);

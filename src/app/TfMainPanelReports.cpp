@@ -20,9 +20,8 @@ void TfMainPanel::connectReportAndCatalogueHandlers() {
                             *DateRangeRadioButton, *DateFromTimePicker, *DateToTimePicker,
                             *GenerateReportButton},
         dateFrom, dateTo);
-    articleImport = std::make_unique<ArticleImport>(dialogs, db, regional,
-                                                    *cxImportCSVReportGridDBTableView1,
-                                                    *GenerateReportImportCSVButton);
+    articleImport = std::make_unique<ArticleImport>(
+        dialogs, db, regional, *cxImportCSVReportGridDBTableView1, *GenerateReportImportCSVButton);
     priceCorrection =
         std::make_unique<PriceCorrection>(dialogs, db, regional, *cxModifyPricesGridDBTableView1);
     gridReportExport = std::make_unique<GridReportExport>(dialogs);
@@ -55,20 +54,38 @@ void TfMainPanel::connectReportAndCatalogueHandlers() {
         connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
 }
 
-void TfMainPanel::AllSellsRadioButtonClick() { salesReport->AllSellsRadioButtonClick(); }
-void TfMainPanel::WorkerIDRadioButtonClick() { salesReport->WorkerIDRadioButtonClick(); }
-void TfMainPanel::DateRangeRadioButtonClick() { salesReport->DateRangeRadioButtonClick(); }
-void TfMainPanel::DateFromTimePickerChange() { salesReport->DateFromTimePickerChange(); }
-void TfMainPanel::DateToTimePickerChange() { salesReport->DateToTimePickerChange(); }
-void TfMainPanel::GenerateReportButtonClick() { salesReport->GenerateReportButtonClick(); }
+void TfMainPanel::AllSellsRadioButtonClick() {
+    salesReport->AllSellsRadioButtonClick();
+}
+void TfMainPanel::WorkerIDRadioButtonClick() {
+    salesReport->WorkerIDRadioButtonClick();
+}
+void TfMainPanel::DateRangeRadioButtonClick() {
+    salesReport->DateRangeRadioButtonClick();
+}
+void TfMainPanel::DateFromTimePickerChange() {
+    salesReport->DateFromTimePickerChange();
+}
+void TfMainPanel::DateToTimePickerChange() {
+    salesReport->DateToTimePickerChange();
+}
+void TfMainPanel::GenerateReportButtonClick() {
+    salesReport->GenerateReportButtonClick();
+}
 
-void TfMainPanel::LoadCSVFileButtonClick() { articleImport->LoadCSVFileButtonClick(); }
+void TfMainPanel::LoadCSVFileButtonClick() {
+    articleImport->LoadCSVFileButtonClick();
+}
 void TfMainPanel::GenerateReportImportCSVButtonClick() {
     gridReportExport->GenerateReportImportCSVButtonClick(*cxImportCSVReportGridDBTableView1);
 }
 
-void TfMainPanel::RefreshDataButtonClick() { priceCorrection->RefreshDataButtonClick(); }
-void TfMainPanel::ModifyPriceButtonClick() { priceCorrection->ModifyPriceButtonClick(); }
+void TfMainPanel::RefreshDataButtonClick() {
+    priceCorrection->RefreshDataButtonClick();
+}
+void TfMainPanel::ModifyPriceButtonClick() {
+    priceCorrection->ModifyPriceButtonClick();
+}
 void TfMainPanel::GenerateReportInModifyPriceModeButtonClick() {
     gridReportExport->GenerateReportInModifyPriceModeButtonClick(*cxModifyPricesGridDBTableView1);
 }

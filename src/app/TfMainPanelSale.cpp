@@ -183,7 +183,8 @@ int TfMainPanel::focusedBasketRow() const {
 }
 
 void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
-    if (!dialogs.confirmed(QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?")))
+    if (!dialogs.confirmed(
+            QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?")))
         return;
     const int row = focusedBasketRow();
     if (row < 0)

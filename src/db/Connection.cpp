@@ -64,8 +64,9 @@ void Connection::open(const ConnectionSettings& settings) {
     close();
     auto dpb = parameterBlock(settings.user, settings.password);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
-    attachment_ = provider->attachDatabase(&status_, settings.attachString().toLocal8Bit().constData(),
-                                           dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
+    attachment_ =
+        provider->attachDatabase(&status_, settings.attachString().toLocal8Bit().constData(),
+                                 dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
 }
 
 void Connection::create(const QString& path, const QString& user, bool forcedWrites) {
@@ -76,8 +77,9 @@ void Connection::create(const QString& path, const QString& user, bool forcedWri
     dpb->insertInt(&status_, isc_dpb_page_size, 8192);
     dpb->insertInt(&status_, isc_dpb_force_write, forcedWrites ? 1 : 0);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
-    attachment_ = provider->createDatabase(&status_, path.toLocal8Bit().constData(),
-                                           dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
+    attachment_ =
+        provider->createDatabase(&status_, path.toLocal8Bit().constData(),
+                                 dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
 }
 
 void Connection::close() {
@@ -102,12 +104,16 @@ void Connection::executeSql(Firebird::ITransaction* transaction, const QString& 
                           SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
 }
 
-void Connection::enlist(Transaction* t) { transactions.push_back(t); }
+void Connection::enlist(Transaction* t) {
+    transactions.push_back(t);
+}
 void Connection::delist(Transaction* t) {
     transactions.erase(std::remove(transactions.begin(), transactions.end(), t),
                        transactions.end());
 }
-void Connection::enlist(StoredProc* p) { procedures.push_back(p); }
+void Connection::enlist(StoredProc* p) {
+    procedures.push_back(p);
+}
 void Connection::delist(StoredProc* p) {
     procedures.erase(std::remove(procedures.begin(), procedures.end(), p), procedures.end());
 }

@@ -45,7 +45,8 @@ ConnectionSettings ConnectionSettings::load() {
     return load(QProcessEnvironment::systemEnvironment(), defaultIniFile());
 }
 
-ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env, const QString& iniFile) {
+ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env,
+                                            const QString& iniFile) {
     ConnectionSettings s;
     if (QFileInfo::exists(iniFile)) {
         QSettings ini(iniFile, QSettings::IniFormat);

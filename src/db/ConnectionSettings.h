@@ -14,11 +14,11 @@ public:
 // Where the till's database lives. With nothing configured it is a local file opened by the
 // embedded engine; with a host it is a shared database on a Firebird server for several tills.
 struct ConnectionSettings {
-    QString host;         // empty: embedded engine, no server
+    QString host; // empty: embedded engine, no server
     int port = 3050;
     QString databasePath; // file on this machine (embedded) or on the server
     QString user = QStringLiteral("TARVIK");
-    QString password;     // never built in, logged or shown
+    QString password; // never built in, logged or shown
 
     bool embedded() const { return host.isEmpty(); }
     // The string the client library attaches to: a plain path or host/port:path.

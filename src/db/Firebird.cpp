@@ -24,7 +24,9 @@ Status::Status(const Regional& regional)
     : BaseStatusWrapper(master()->getStatus())
     , regional(regional) {}
 
-Status::~Status() { status->dispose(); }
+Status::~Status() {
+    status->dispose();
+}
 
 void Status::checkException(Status* s) {
     if (s->dirty && (s->getState() & Firebird::IStatus::STATE_ERRORS))
@@ -35,8 +37,8 @@ namespace {
 
 struct Argument {
     intptr_t kind;
-    intptr_t value;   // numbers and codes
-    QByteArray text;  // strings
+    intptr_t value;  // numbers and codes
+    QByteArray text; // strings
 };
 
 std::vector<Argument> arguments(const Firebird::IStatus* status) {
@@ -45,8 +47,10 @@ std::vector<Argument> arguments(const Firebird::IStatus* status) {
         const intptr_t kind = *v++;
         if (kind == isc_arg_cstring) { // length, then pointer
             const auto length = static_cast<int>(*v++);
-            args.push_back({isc_arg_string, 0, QByteArray(reinterpret_cast<const char*>(*v++), length)});
-        } else if (kind == isc_arg_string || kind == isc_arg_interpreted || kind == isc_arg_sql_state) {
+            args.push_back(
+                {isc_arg_string, 0, QByteArray(reinterpret_cast<const char*>(*v++), length)});
+        } else if (kind == isc_arg_string || kind == isc_arg_interpreted ||
+                   kind == isc_arg_sql_state) {
             args.push_back({kind, 0, QByteArray(reinterpret_cast<const char*>(*v++))});
         } else {
             args.push_back({kind, *v++, {}});
@@ -87,7 +91,8 @@ DbError toDbError(const Firebird::IStatus* status, const Regional& regional) {
         if (a.kind == isc_arg_gds)
             codes.push_back(static_cast<long>(a.value));
         vector.push_back(a.kind);
-        vector.push_back(a.text.isNull() ? a.value : reinterpret_cast<intptr_t>(a.text.constData()));
+        vector.push_back(a.text.isNull() ? a.value
+                                         : reinterpret_cast<intptr_t>(a.text.constData()));
     }
     vector.push_back(isc_arg_end);
 

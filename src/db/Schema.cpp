@@ -84,7 +84,8 @@ int migrate(Connection& admin) {
         if (number <= version)
             continue;
         runScript(admin, readResource(path));
-        runScript(admin, QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (%1)").arg(number));
+        runScript(admin,
+                  QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (%1)").arg(number));
         version = number;
     }
     return version;

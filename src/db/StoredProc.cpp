@@ -69,7 +69,9 @@ QString StoredProc::sql() const {
     QStringList marks;
     for (int i = 0; i < inputs.size(); ++i)
         marks << QStringLiteral("?");
-    const QString args = inputs.isEmpty() ? QString() : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString args =
+        inputs.isEmpty() ? QString()
+                         : QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     return kind == Kind::Query ? QStringLiteral("SELECT * FROM %1%2").arg(name, args)
                                : QStringLiteral("EXECUTE PROCEDURE %1%2").arg(name, args);
 }
@@ -113,9 +115,9 @@ void StoredProc::prepare() {
     if (statement)
         return;
     fb::Status& st = connection.status();
-    statement = connection.attachment()->prepare(
-        &st, transaction.handle(), 0, sql().toLatin1().constData(), SQL_DIALECT_V6,
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    statement = connection.attachment()->prepare(&st, transaction.handle(), 0,
+                                                 sql().toLatin1().constData(), SQL_DIALECT_V6,
+                                                 Firebird::IStatement::PREPARE_PREFETCH_METADATA);
 
     outputMeta.reset(statement->getOutputMetadata(&st));
     const unsigned n = outputMeta->getCount(&st);
@@ -158,7 +160,8 @@ void StoredProc::bindInputs() {
         inputBuffer.assign(inputMeta->getMessageLength(&st), 0);
         inputOffsets.clear();
         for (unsigned i = 0; i < inputLengths.size(); ++i)
-            inputOffsets.emplace_back(inputMeta->getOffset(&st, i), inputMeta->getNullOffset(&st, i));
+            inputOffsets.emplace_back(inputMeta->getOffset(&st, i),
+                                      inputMeta->getNullOffset(&st, i));
     }
     for (unsigned i = 0; i < values.size(); ++i) {
         unsigned char* field = inputBuffer.data() + inputOffsets[i].first;
@@ -253,14 +256,16 @@ const unsigned char* StoredProc::cell(int col) const {
     return row.data() + c.offset;
 }
 
-bool StoredProc::isNull(int col) const { return cell(col) == nullptr; }
+bool StoredProc::isNull(int col) const {
+    return cell(col) == nullptr;
+}
 
 QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
     const Regional& regional = connection.regional();
     switch (c.type) {
     case SQL_VARYING:
-        return regional.fromAnsi(std::string_view(reinterpret_cast<const char*>(data) + 2,
-                                                  load<ISC_USHORT>(data)));
+        return regional.fromAnsi(
+            std::string_view(reinterpret_cast<const char*>(data) + 2, load<ISC_USHORT>(data)));
     case SQL_TEXT: { // fixed-width text comes padded with blanks
         std::string_view s(reinterpret_cast<const char*>(data), c.length);
         while (!s.empty() && s.back() == ' ')

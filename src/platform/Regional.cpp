@@ -26,7 +26,8 @@ std::array<char16_t, 256> decodeTable(const QString& codePage) {
         char* outPtr = out;
         size_t inLeft = 1, outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 2)
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+            outLeft != 2)
             table[b] = u'?';
         else
             table[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
@@ -79,7 +80,9 @@ std::optional<long double> Regional::parseExtended(const QString& text) const {
     return strtold_l(t.toLatin1().constData(), nullptr, cLocale);
 }
 
-QString Regional::formatDate(const QDate& date) const { return date.toString(fmt.shortDate); }
+QString Regional::formatDate(const QDate& date) const {
+    return date.toString(fmt.shortDate);
+}
 
 QString Regional::formatDateTime(const QDateTime& dateTime) const {
     return dateTime.toString(fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
@@ -89,7 +92,9 @@ QString Regional::formatLongDate(const QDate& date) const {
     return fmt.language.toString(date, QStringLiteral("dd MMMM yyyy"));
 }
 
-QString Regional::toUpper(const QString& text) const { return fmt.language.toUpper(text); }
+QString Regional::toUpper(const QString& text) const {
+    return fmt.language.toUpper(text);
+}
 
 QDate Regional::parseDate(const QString& text) const {
     return QDate::fromString(text.trimmed(), fmt.shortDate);

@@ -33,7 +33,8 @@ void showBasket(GridView& view, const Basket& basket) {
 
 QString refusalOfNewAmount(const QString& typed, const QString& amountFromDatabase) {
     if (!isNumber(typed))
-        return QStringLiteral("Podana ilość nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie");
+        return QStringLiteral(
+            "Podana ilość nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie");
     if (typed.isEmpty())
         return QStringLiteral("Wprowadź ilość w celu jej zmodyfikowania");
     const int amount = strToInt(typed);

@@ -6,10 +6,9 @@
 
 namespace {
 
-const char* const textColumns[] = {"ODWO_ID_TO_RETURN",        "AB_TO_RETURN",
-                                   "NAME_TO_RETURN",           "NAME_OF_FABRIC_TO_RETURN",
-                                   "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN",
-                                   "QBM_TO_RETURN",            "PRICE_TO_RETURN"};
+const char* const textColumns[] = {
+    "ODWO_ID_TO_RETURN",        "AB_TO_RETURN",     "NAME_TO_RETURN", "NAME_OF_FABRIC_TO_RETURN",
+    "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN", "QBM_TO_RETURN",  "PRICE_TO_RETURN"};
 
 } // namespace
 

@@ -24,7 +24,8 @@ void StatementButton::GenerateReportForSellButtonClick() {
             "Proszę dodać co najmniej jeden produkt do koszyka przed wygenerowaniem oświadczenia"));
         return;
     }
-    if (dialogs.confirmed(QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?")))
+    if (dialogs.confirmed(
+            QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
                               buyer->surname);
 }

@@ -1,8 +1,8 @@
 #include "workers/TfEditWorkerData.h"
 
+#include "platform/GridPanel.h"
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
-#include "platform/GridPanel.h"
 #include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
 
@@ -155,7 +155,8 @@ void TfEditWorkerData::showInList(GridView& grid, int row) const {
 
 // Each path asks on its own, so with both flags set the cashier answers twice.
 void TfEditWorkerData::SaveChangesButtonClick() {
-    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers && dialogs.confirmed(saveQuestion))
+    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers &&
+        dialogs.confirmed(saveQuestion))
         saveOnListPath();
     if (till.IfFinalizeSellButtonClickInFMainPanel && dialogs.confirmed(saveQuestion))
         saveOnSalePath();
@@ -195,4 +196,3 @@ void TfEditWorkerData::waiveWorkerDataCheck() {
     till.IfFinalizeSellButtonClickInFMainPanel = false;
     till.delayInFinalizeSellButtonClickInFMainPanel = true;
 }
-

@@ -1,10 +1,10 @@
 #include "workers/TfListOfWorkers.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GridPanel.h"
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
-#include "platform/GridPanel.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TillState.h"
 
@@ -125,7 +125,7 @@ void TfListOfWorkers::FormShow() {
 // it as the buyer's ID exactly as if the cashier had typed it there. In check mode that field is
 // off: the cashier is told so and nothing is handed over.
 void TfListOfWorkers::ChooseWorkerButtonClick() {
-    if (!dialogs.confirmed( QStringLiteral("Czy na pewno wybrać tego pracownika?")))
+    if (!dialogs.confirmed(QStringLiteral("Czy na pewno wybrać tego pracownika?")))
         return;
     const int row = cxListOfWorkersGridDBTableView1->focusedRow();
     if (row < 0)
@@ -148,7 +148,7 @@ void TfListOfWorkers::ChooseWorkerButtonClick() {
 
 void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
     if (!dialogs.confirmed(
-                   QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?")))
+            QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?")))
         return;
     IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = true;
     const GridView& grid = *cxListOfWorkersGridDBTableView1;

@@ -20,7 +20,8 @@ int downloadWorkerRoster(StoredProc& proc, WorkerRoster& roster, bool& complete)
     proc.close();
     proc.open();
     roster.clear();
-    const int announced = proc.eof() ? 0 : static_cast<int>(proc.asInteger("COUNT_WORKERS_DATA_TO_RETURN"));
+    const int announced =
+        proc.eof() ? 0 : static_cast<int>(proc.asInteger("COUNT_WORKERS_DATA_TO_RETURN"));
 
     complete = true;
     try {
@@ -41,7 +42,8 @@ int downloadWorkerRoster(StoredProc& proc, WorkerRoster& roster, bool& complete)
             w[Worker::Surname] = p.asString(surname);
             w[Worker::Address] = p.asString(address);
             w[Worker::Postcode] = p.asString(postcode);
-            w[Worker::StreetLine] = streetLine(p.asString(street), p.asString(home), p.asString(flat));
+            w[Worker::StreetLine] =
+                streetLine(p.asString(street), p.asString(home), p.asString(flat));
             w[Worker::PlantCode] = plantCode(p.asString(institution));
             w[Worker::SecondReferenceNumber] = p.asString(secondReference);
         });

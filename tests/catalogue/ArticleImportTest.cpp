@@ -3,8 +3,8 @@
 #include "platform/GridView.h"
 #include "platform/Regional.h"
 #include "platform/SlotGuard.h"
-#include "support/ScriptedDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>

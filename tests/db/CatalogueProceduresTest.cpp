@@ -8,14 +8,19 @@
 
 namespace {
 
-const QStringList orderColumns = {"COUNT_WORKER_ORDERS_TO_RETURN", "USER_ID_TO_RETURN",
-                                  "LABEL_TO_RETURN", "AMOUNT_TO_RETURN", "DATE_TO_RETURN",
-                                  "ADDRESS_TO_RETURN", "POST_CODE_TO_RETURN", "STREET_TO_RETURN",
+const QStringList orderColumns = {"COUNT_WORKER_ORDERS_TO_RETURN",
+                                  "USER_ID_TO_RETURN",
+                                  "LABEL_TO_RETURN",
+                                  "AMOUNT_TO_RETURN",
+                                  "DATE_TO_RETURN",
+                                  "ADDRESS_TO_RETURN",
+                                  "POST_CODE_TO_RETURN",
+                                  "STREET_TO_RETURN",
                                   "INSTITUTION_TO_RETURN"};
-const QStringList productColumns = {"COUNT_AMOUNT_OF_ARTICLES", "ODWO_ID_TO_RETURN", "AB_TO_RETURN",
-                                    "NAME_TO_RETURN", "NAME_OF_FABRIC_TO_RETURN",
-                                    "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN",
-                                    "QBM_TO_RETURN", "PRICE_TO_RETURN"};
+const QStringList productColumns = {
+    "COUNT_AMOUNT_OF_ARTICLES", "ODWO_ID_TO_RETURN",        "AB_TO_RETURN",     "NAME_TO_RETURN",
+    "NAME_OF_FABRIC_TO_RETURN", "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN", "QBM_TO_RETURN",
+    "PRICE_TO_RETURN"};
 
 class CatalogueProceduresTest : public ::testing::Test {
 protected:
@@ -73,14 +78,16 @@ TEST_F(CatalogueProceduresTest, EveryQueryReturnsItsColumnsAndCountsItsRows) {
         std::function<void(StoredProc&)> inputs;
     };
     const std::vector<Case> cases = {
-        {&c.ibcspGetWorkersData, "COUNT_WORKERS_DATA_TO_RETURN",
+        {&c.ibcspGetWorkersData,
+         "COUNT_WORKERS_DATA_TO_RETURN",
          {"REFERENCE_NUMBER_TO_RETURN", "NAME_TO_RETURN", "SURNAME_TO_RETURN", "ADDRESS_TO_RETURN",
           "POSTCODE_TO_RETURN", "STREET_TO_RETURN", "HOME_NUMBER_TO_RETURN",
           "FLAT_NUMBER_TO_RETURN", "INSTITUTION_TO_RETURN", "SEC_REF_NUM_TO_RETURN"},
          {}},
         {&c.ibcspGetProductInfo, "COUNT_AMOUNT_OF_ARTICLES", productColumns,
          [&](StoredProc& p) { p.setParam("I_LABEL", odwoId); }},
-        {&c.ibcspGetAllProductsInfo, "COUNT_AMOUNT_OF_ARTICLES",
+        {&c.ibcspGetAllProductsInfo,
+         "COUNT_AMOUNT_OF_ARTICLES",
          productColumns + QStringList{"NAME_OF_FABRIC2_TO_RETURN", "PARENT_OF_ARTICLE_TO_RETURN"},
          {}},
         {&c.ibcspGetWorkersOrders, "COUNT_WORKER_ORDERS_TO_RETURN", orderColumns, {}},
@@ -89,10 +96,13 @@ TEST_F(CatalogueProceduresTest, EveryQueryReturnsItsColumnsAndCountsItsRows) {
              p.setParam("I_DATE_FROM", QDate(2000, 1, 1));
              p.setParam("I_DATE_TO", QDate(2100, 1, 1));
          }},
-        {&c.ibcspGetWorkersOrdersID, "COUNT_WORKER_ORDERS_TO_RETURN",
+        {&c.ibcspGetWorkersOrdersID,
+         "COUNT_WORKER_ORDERS_TO_RETURN",
          {"ORDER_ID_TO_RETURN", "USER_ID_TO_RETURN", "LABEL_TO_RETURN", "DATE_TO_RETURN"},
          {}},
-        {&c.ibcspCheckDataBeforeImport, {}, {"COUNT_ARTICLE_TO_RETURN"},
+        {&c.ibcspCheckDataBeforeImport,
+         {},
+         {"COUNT_ARTICLE_TO_RETURN"},
          [](StoredProc& p) {
              p.setParam("I_ODWO_ID", 1);
              p.setParam("I_AB", QStringLiteral("x"));
@@ -132,9 +142,9 @@ TEST_F(CatalogueProceduresTest, EveryQueryReturnsItsColumnsAndCountsItsRows) {
 }
 
 TEST_F(CatalogueProceduresTest, ProductInfoAnswersNotFoundForLabelsThatAreNoNumber) {
-    for (const QString& label : {QString(), QStringLiteral("abc"), QStringLiteral("12a"),
-                                 QStringLiteral("-5"), QStringLiteral("99999999999999999999"),
-                                 QStringLiteral("987654")}) {
+    for (const QString& label :
+         {QString(), QStringLiteral("abc"), QStringLiteral("12a"), QStringLiteral("-5"),
+          QStringLiteral("99999999999999999999"), QStringLiteral("987654")}) {
         StoredProc& info = c.ibcspGetProductInfo;
         info.setParam("I_LABEL", label);
         ASSERT_NO_THROW(info.open()) << label.toStdString();

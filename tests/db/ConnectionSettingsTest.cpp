@@ -39,16 +39,18 @@ TEST_F(ConnectionSettingsTest, NothingSetMeansTheEmbeddedDefault) {
 }
 
 TEST_F(ConnectionSettingsTest, EnvironmentOverridesTheFile) {
-    const QString ini = writeIni("[database]\nhost=serwer\nport=3051\npath=/baza/a.fdb\nuser=KASA\n",
-                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QString ini =
+        writeIni("[database]\nhost=serwer\nport=3051\npath=/baza/a.fdb\nuser=KASA\n",
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     ConnectionSettings s = ConnectionSettings::load(env({}), ini);
     EXPECT_EQ(s.attachString(), QStringLiteral("serwer/3051:/baza/a.fdb"));
     EXPECT_EQ(s.user, QStringLiteral("KASA"));
 
-    s = ConnectionSettings::load(
-        env({{"TARVIK_DB_HOST", "10.0.0.5"}, {"TARVIK_DB_PORT", "3050"},
-             {"TARVIK_DB_PASSWORD", "tajne"}, {"TARVIK_DB_USER", "TARVIK"}}),
-        ini);
+    s = ConnectionSettings::load(env({{"TARVIK_DB_HOST", "10.0.0.5"},
+                                      {"TARVIK_DB_PORT", "3050"},
+                                      {"TARVIK_DB_PASSWORD", "tajne"},
+                                      {"TARVIK_DB_USER", "TARVIK"}}),
+                                 ini);
     EXPECT_EQ(s.attachString(), QStringLiteral("10.0.0.5/3050:/baza/a.fdb"));
     EXPECT_EQ(s.password, QStringLiteral("tajne"));
     EXPECT_FALSE(s.describe().contains(QStringLiteral("tajne")));
@@ -60,11 +62,13 @@ TEST_F(ConnectionSettingsTest, EnvironmentOverridesTheFile) {
 
 TEST_F(ConnectionSettingsTest, APasswordInAFileOthersCanReadIsRefused) {
     const QByteArray text = "[database]\nhost=serwer\npassword=tajne\n";
-    EXPECT_THROW(ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::WriteOwner |
-                                                                      QFile::ReadOther)),
-                 SettingsError);
-    EXPECT_THROW(ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::ReadGroup)),
-                 SettingsError);
+    EXPECT_THROW(
+        ConnectionSettings::load(
+            env({}), writeIni(text, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther)),
+        SettingsError);
+    EXPECT_THROW(
+        ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::ReadGroup)),
+        SettingsError);
     try {
         ConnectionSettings::load(env({}), writeIni(text, QFile::ReadOwner | QFile::ReadGroup));
     } catch (const SettingsError& e) {

@@ -1,5 +1,5 @@
-#include "db/Connection.h"
 #include "db/DatabaseFile.h"
+#include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "platform/Regional.h"

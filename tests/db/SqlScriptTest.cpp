@@ -5,16 +5,16 @@
 namespace {
 
 TEST(SqlScriptTest, SplitsLikeIsql) {
-    const QString script = QStringLiteral(
-        "-- tables; not a statement\n"
-        "CREATE TABLE A (X VARCHAR(10) DEFAULT ';');\n"
-        "/* a; comment */ INSERT INTO A VALUES ('it''s; fine');\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE P AS BEGIN\n  INSERT INTO A VALUES ('x');\nEND^\n"
-        "-- back to normal\n"
-        "SET TERM ; ^\n"
-        "GRANT EXECUTE ON PROCEDURE P TO TARVIK;\n"
-        "INSERT INTO A VALUES ('ostatni')");
+    const QString script =
+        QStringLiteral("-- tables; not a statement\n"
+                       "CREATE TABLE A (X VARCHAR(10) DEFAULT ';');\n"
+                       "/* a; comment */ INSERT INTO A VALUES ('it''s; fine');\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE P AS BEGIN\n  INSERT INTO A VALUES ('x');\nEND^\n"
+                       "-- back to normal\n"
+                       "SET TERM ; ^\n"
+                       "GRANT EXECUTE ON PROCEDURE P TO TARVIK;\n"
+                       "INSERT INTO A VALUES ('ostatni')");
     const QStringList s = splitSqlScript(script);
     ASSERT_EQ(s.size(), 5) << s.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(s[0].endsWith(QStringLiteral("DEFAULT ';')")));

@@ -41,8 +41,8 @@ TEST_F(StoredProcTest, ListReadingStopsAtTheCountOrTheEndWhicheverComesFirst) {
     struct Case {
         int rows, count, expected;
     };
-    for (const Case& k : {Case{3, 3, 3}, Case{3, 5, 3}, Case{3, 2, 2}, Case{0, 0, 0},
-                          Case{0, 4, 0}, Case{2, 0, 0}}) {
+    for (const Case& k : {Case{3, 3, 3}, Case{3, 5, 3}, Case{3, 2, 2}, Case{0, 0, 0}, Case{0, 4, 0},
+                          Case{2, 0, 0}}) {
         probe.setParam("I_ROWS", k.rows);
         probe.setParam("I_COUNT", k.count);
         probe.open();

@@ -1,6 +1,6 @@
+#include "sale/EarlierPurchases.h"
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
-#include "sale/EarlierPurchases.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,17 @@ protected:
             "VALUES (1, 700, 'AB', 'Fotel', 0, 10);\n"
             "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, PRICE) "
             "VALUES (2, 7000, 'AB', 'Fotel', 0, 10);\n"
-            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+            "ORDER_DATE) "
             "VALUES (11, '1001', 700, 1, 'A/700/1', 'Fotel', 1, '2026-10-01 09:00:00');\n"
-            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+            "ORDER_DATE) "
             "VALUES (12, '1002', 700, 1, '700', 'Fotel', 2, '2026-11-05 10:00:00');\n"
-            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+            "ORDER_DATE) "
             "VALUES (13, '1003', 700, 1, 'X/700', 'Fotel', 1, '2026-11-05 10:00:00');\n"
-            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+            "ORDER_DATE) "
             "VALUES (14, '1004', 7000, 2, 'A/7000/1', 'Fotel', 1, '2026-12-01 08:00:00');\n"));
         c.ibcdbTRALEX.open(db.settings());
     }

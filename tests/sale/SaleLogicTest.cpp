@@ -27,9 +27,9 @@ TEST(SaleLogicTest, GrossPriceRoundsHalvesToTheEvenCent) {
         const char* net;
         double gross;
     };
-    for (const Case& k : {Case{"100", 123.00}, Case{"19.99", 24.59}, Case{"0.50", 0.62},
-                          Case{"1.50", 1.84}, Case{"2.50", 3.08}, Case{"12.50", 15.38},
-                          Case{"0", 0.0}, Case{"1234.56", 1518.51}}) {
+    for (const Case& k :
+         {Case{"100", 123.00}, Case{"19.99", 24.59}, Case{"0.50", 0.62}, Case{"1.50", 1.84},
+          Case{"2.50", 3.08}, Case{"12.50", 15.38}, Case{"0", 0.0}, Case{"1234.56", 1518.51}}) {
         QString polishText = QString::fromUtf8(k.net).replace(QLatin1Char('.'), QLatin1Char(','));
         EXPECT_EQ(grossPrice(polishText, Regional::polish()), k.gross) << k.net;
         EXPECT_EQ(grossPrice(QString::fromUtf8(k.net), dot), k.gross) << k.net;

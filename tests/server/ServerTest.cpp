@@ -58,9 +58,8 @@ protected:
         StoredProc& all = c.ibcspGetWorkersOrders;
         all.open();
         int n = 0;
-        readListRows(all, "COUNT_WORKER_ORDERS_TO_RETURN", [&](StoredProc& p) {
-            n += p.asString("LABEL_TO_RETURN") == label;
-        });
+        readListRows(all, "COUNT_WORKER_ORDERS_TO_RETURN",
+                     [&](StoredProc& p) { n += p.asString("LABEL_TO_RETURN") == label; });
         return n;
     }
 
@@ -97,8 +96,8 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
     setup.ibcdbTRALEX.open(server);
     const QString name = QStringLiteral("Ostatni fotel");
     for (int round = 0; round < 5; ++round) {
-        const int odwoId = 950000 + round * 10 +
-                           static_cast<int>(QDateTime::currentSecsSinceEpoch() % 10);
+        const int odwoId =
+            950000 + round * 10 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 10);
         addArticle(setup, odwoId, name, 1);
 
         DbComponents tillA(pl), tillB(pl);

@@ -10,9 +10,9 @@
 
 TestDatabase::TestDatabase(Template t)
     : file(dir.filePath(QStringLiteral("test.fdb"))) {
-    const QString source = QStringLiteral(TARVIK_TEST_TEMPLATES) +
-                           (t == Template::Demo ? QStringLiteral("/demo.fdb")
-                                                : QStringLiteral("/empty.fdb"));
+    const QString source =
+        QStringLiteral(TARVIK_TEST_TEMPLATES) +
+        (t == Template::Demo ? QStringLiteral("/demo.fdb") : QStringLiteral("/empty.fdb"));
     if (!dir.isValid() || !QFile::copy(source, file))
         throw std::runtime_error("cannot copy the template database " + source.toStdString() +
                                  " (does the db_templates test run first?)");

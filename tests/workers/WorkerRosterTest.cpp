@@ -1,7 +1,7 @@
+#include "workers/WorkerRoster.h"
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
 #include "support/TestDatabase.h"
-#include "workers/WorkerRoster.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +27,14 @@ TEST(WorkerRosterTest, DownloadBuildsStreetLinesAndPlantCodes) {
     QString sql;
     int n = 0;
     for (const Row& r : rows)
-        sql += QStringLiteral("INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, "
-                              "ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) "
-                              "VALUES (NEXT VALUE FOR SEQ_WORKERS, '%1', 'P-%1', 'Imię%1', "
-                              "'Nazwisko%1', 'Miasto', '00-001', '%2', '%3', '%4', '%5');\n")
-                   .arg(++n)
-                   .arg(QString::fromUtf8(r.street), QString::fromUtf8(r.home),
-                        QString::fromUtf8(r.flat), QString::fromUtf8(r.institution));
+        sql +=
+            QStringLiteral("INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, "
+                           "ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) "
+                           "VALUES (NEXT VALUE FOR SEQ_WORKERS, '%1', 'P-%1', 'Imię%1', "
+                           "'Nazwisko%1', 'Miasto', '00-001', '%2', '%3', '%4', '%5');\n")
+                .arg(++n)
+                .arg(QString::fromUtf8(r.street), QString::fromUtf8(r.home),
+                     QString::fromUtf8(r.flat), QString::fromUtf8(r.institution));
     db.exec(sql);
 
     DbComponents c(Regional::polish());
