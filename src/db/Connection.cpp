@@ -32,11 +32,11 @@ const Charset& charsetFor(const QString& codePage) {
 } // namespace
 
 Connection::Connection(const Regional& regional)
-    : regional_(regional)
-    , status_(regional) {
+    : regionalSettings(regional)
+    , statusVector(regional) {
     const Charset& c = charsetFor(regional.format().codePage);
-    charsetId_ = c.id;
-    charsetName_ = c.firebirdName;
+    charset = c.id;
+    charsetBytes = c.firebirdName;
 }
 
 Connection::~Connection() {
@@ -45,18 +45,19 @@ Connection::~Connection() {
     } catch (const DbError&) {
         // Nothing to tell anyone while being destroyed; the server drops the attachment itself.
     }
-    if (attachment_)
-        attachment_->release();
+    if (handle)
+        handle->release();
 }
 
 fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const QString& user,
                                                           const QString& password) {
     fb::Ref<Firebird::IXpbBuilder> dpb(
-        fb::util()->getXpbBuilder(&status_, Firebird::IXpbBuilder::DPB, nullptr, 0));
-    dpb->insertString(&status_, isc_dpb_user_name, regional_.toAnsi(user).constData());
+        fb::util()->getXpbBuilder(&statusVector, Firebird::IXpbBuilder::DPB, nullptr, 0));
+    dpb->insertString(&statusVector, isc_dpb_user_name, regionalSettings.toAnsi(user).constData());
     if (!password.isEmpty())
-        dpb->insertString(&status_, isc_dpb_password, regional_.toAnsi(password).constData());
-    dpb->insertString(&status_, isc_dpb_lc_ctype, charsetName_.constData());
+        dpb->insertString(&statusVector, isc_dpb_password,
+                          regionalSettings.toAnsi(password).constData());
+    dpb->insertString(&statusVector, isc_dpb_lc_ctype, charsetBytes.constData());
     return dpb;
 }
 
@@ -64,43 +65,43 @@ void Connection::open(const ConnectionSettings& settings) {
     close();
     auto dpb = parameterBlock(settings.user, settings.password);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
-    attachment_ =
-        provider->attachDatabase(&status_, settings.attachString().toLocal8Bit().constData(),
-                                 dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
+    handle = provider->attachDatabase(
+        &statusVector, settings.attachString().toLocal8Bit().constData(),
+        dpb->getBufferLength(&statusVector), dpb->getBuffer(&statusVector));
 }
 
 void Connection::create(const QString& path, const QString& user, bool forcedWrites) {
     close();
     auto dpb = parameterBlock(user, QString());
-    dpb->insertString(&status_, isc_dpb_set_db_charset, "UTF8");
-    dpb->insertInt(&status_, isc_dpb_sql_dialect, SQL_DIALECT_V6);
-    dpb->insertInt(&status_, isc_dpb_page_size, 8192);
-    dpb->insertInt(&status_, isc_dpb_force_write, forcedWrites ? 1 : 0);
+    dpb->insertString(&statusVector, isc_dpb_set_db_charset, "UTF8");
+    dpb->insertInt(&statusVector, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    dpb->insertInt(&statusVector, isc_dpb_page_size, 8192);
+    dpb->insertInt(&statusVector, isc_dpb_force_write, forcedWrites ? 1 : 0);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
-    attachment_ =
-        provider->createDatabase(&status_, path.toLocal8Bit().constData(),
-                                 dpb->getBufferLength(&status_), dpb->getBuffer(&status_));
+    handle = provider->createDatabase(&statusVector, path.toLocal8Bit().constData(),
+                                      dpb->getBufferLength(&statusVector),
+                                      dpb->getBuffer(&statusVector));
 }
 
 void Connection::close() {
-    if (!attachment_)
+    if (!handle)
         return;
     for (StoredProc* p : procedures)
         p->unprepare();
     for (Transaction* t : transactions)
         t->end();
-    attachment_->detach(&status_); // frees the interface on success
-    attachment_ = nullptr;
+    handle->detach(&statusVector); // frees the interface on success
+    handle = nullptr;
 }
 
 Firebird::IAttachment* Connection::attachment() const {
-    if (!attachment_)
+    if (!handle)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
-    return attachment_;
+    return handle;
 }
 
 void Connection::executeSql(Firebird::ITransaction* transaction, const QString& sql) {
-    attachment()->execute(&status_, transaction, 0, regional_.toAnsi(sql).constData(),
+    attachment()->execute(&statusVector, transaction, 0, regionalSettings.toAnsi(sql).constData(),
                           SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
 }
 

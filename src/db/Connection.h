@@ -26,13 +26,13 @@ public:
     void create(const QString& path, const QString& user, bool forcedWrites);
     // Ends the transactions and statements that depend on the attachment, then detaches.
     void close();
-    bool connected() const { return attachment_ != nullptr; }
+    bool connected() const { return handle != nullptr; }
 
     Firebird::IAttachment* attachment() const;
-    const Regional& regional() const { return regional_; }
-    fb::Status& status() { return status_; }
+    const Regional& regional() const { return regionalSettings; }
+    fb::Status& status() { return statusVector; }
     // Firebird's id of the character set the connection talks in.
-    unsigned charsetId() const { return charsetId_; }
+    unsigned charsetId() const { return charset; }
 
     // Runs one SQL statement without parameters or result (scripts, maintenance).
     void executeSql(Firebird::ITransaction* transaction, const QString& sql);
@@ -48,11 +48,11 @@ private:
     void enlist(StoredProc* p);
     void delist(StoredProc* p);
 
-    const Regional& regional_;
-    fb::Status status_;
-    Firebird::IAttachment* attachment_ = nullptr;
-    unsigned charsetId_;
-    QByteArray charsetName_;
+    const Regional& regionalSettings;
+    fb::Status statusVector;
+    Firebird::IAttachment* handle = nullptr;
+    unsigned charset;
+    QByteArray charsetBytes;
     std::vector<Transaction*> transactions;
     std::vector<StoredProc*> procedures;
 };

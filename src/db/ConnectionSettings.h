@@ -3,13 +3,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-#include <stdexcept>
-
-// A settings problem the cashier must fix before the till can start (unreadable or unsafe file).
-class SettingsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "SettingsError.h"
 
 // Where the till's database lives. With nothing configured it is a local file opened by the
 // embedded engine; with a host it is a shared database on a Firebird server for several tills.

@@ -105,7 +105,7 @@ void TfEditWorkerData::closeEvent(QCloseEvent* event) {
 void TfEditWorkerData::FormShow() {
     if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers) {
         showWorker(list->Address, list->PostCode, list->Street, list->Institution);
-        referenceNumber = list->referenceNumberText;
+        referenceNumber = list->referenceNumber;
     }
     if (till.IfFinalizeSellButtonClickInFMainPanel) {
         showWorker(till.Address, till.PostCode, till.Street, till.Institution);

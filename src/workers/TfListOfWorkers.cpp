@@ -155,7 +155,7 @@ void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
     const int row = grid.focusedRow();
     if (row < 0)
         return;
-    referenceNumberText = grid.cellText(row, SecondReferenceNumberColumn);
+    referenceNumber = grid.cellText(row, SecondReferenceNumberColumn);
     indexOfChoosenWorkerFromGridToEdit = row;
     Address = grid.cellText(row, AddressColumn);
     PostCode = grid.cellText(row, PostCodeColumn);

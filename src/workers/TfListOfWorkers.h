@@ -37,7 +37,7 @@ public:
     QString Institution;
     // The second reference number as the list shows it, which is what the editor matches: it
     // need not be a number (P-1001) and may carry leading zeros (007).
-    QString referenceNumberText;
+    QString referenceNumber;
     int indexOfChoosenWorkerFromGridToEdit = 0;
     bool IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
 

@@ -159,7 +159,7 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
 
     press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
     EXPECT_TRUE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
-    EXPECT_EQ(list->referenceNumberText, QStringLiteral("P-2001")); // no number, and no failure
+    EXPECT_EQ(list->referenceNumber, QStringLiteral("P-2001")); // no number, and no failure
     EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 0);
     EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
               QStringList({"Łódź", "90-002", "Wólczańska 5/2", "OL,RE"}));
@@ -170,7 +170,7 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     editor->hide();
     grid->setFocusedRow(1);
     press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
-    EXPECT_EQ(list->referenceNumberText, QStringLiteral("0042"));
+    EXPECT_EQ(list->referenceNumber, QStringLiteral("0042"));
     EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 1);
     EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
               QStringList({"Kutno", "99-300", "Polna 7", "OL,RE"}));
