@@ -1,5 +1,7 @@
 // Tarvik: the till of the employee furniture sale.
 
+#include "Version.h"
+#include "app/CommandLine.h"
 #include "app/TfMainPanel.h"
 #include "app/TillStart.h"
 #include "db/ConnectionSettings.h"
@@ -8,10 +10,66 @@
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's own buttons and dialogs (file dialog, print dialog) speak Polish like the rest of the till.
+void loadQtTranslation(QApplication& app, QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+}
+
+void setApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("tarvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+}
+
+// --help and --version need no screen: they are answered before the window system starts, so
+// they work on a terminal without a display as well. True when one of them was answered.
+bool answeredWithoutScreen(int& argc, char** argv) {
+    const QCoreApplication terminal(argc, argv);
+    setApplicationNames();
+    CommandLine commandLine;
+    switch (commandLine.parse(QCoreApplication::arguments())) {
+    case CommandLine::Outcome::Help:
+        std::printf("%s", commandLine.helpText().toLocal8Bit().constData());
+        return true;
+    case CommandLine::Outcome::Version:
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     TerminationSignals::blockInEveryThread(); // before Qt or Firebird start any thread
+    if (answeredWithoutScreen(argc, argv))
+        return 0;
     QApplication app(argc, argv);
+    setApplicationNames();
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
+    QTranslator qtTranslation;
+    loadQtTranslation(app, qtTranslation);
+
+    CommandLine commandLine;
+    if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Outcome::Run) {
+        std::fprintf(stderr, "tarvik: %s\n", commandLine.errorText().toLocal8Bit().constData());
+        return 2;
+    }
+    // Statements and exports are written into the current folder.
+    if (!commandLine.folder().isEmpty())
+        QDir::setCurrent(commandLine.folder());
+
     QtDialogs dialogs;
     const std::unique_ptr<TfMainPanel> fMainPanel =
         startTill(dialogs, Regional::polish(), [] { return ConnectionSettings::load(); });
@@ -23,6 +81,11 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     // The end of the cashier's session closes the till in order, without a question.
     const TerminationSignals sessionEnd([&] { fMainPanel->shutdown(); });
-    fMainPanel->show();
+    if (commandLine.fullscreen()) {
+        fMainPanel->setWindowFlag(Qt::FramelessWindowHint);
+        fMainPanel->showFullScreen();
+    } else {
+        fMainPanel->show();
+    }
     return app.exec();
 }

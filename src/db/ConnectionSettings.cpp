@@ -30,8 +30,11 @@ QString ConnectionSettings::describe() const {
     return QStringLiteral("%1 (użytkownik %2)").arg(attachString(), user);
 }
 
-QString ConnectionSettings::defaultIniFile() {
-    return QDir::homePath() + QStringLiteral("/.config/tarvik/tarvik.conf");
+QString ConnectionSettings::defaultIniFile(const QProcessEnvironment& env) {
+    QString configHome = env.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (configHome.isEmpty())
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    return configHome + QStringLiteral("/tarvik/tarvik.conf");
 }
 
 QString ConnectionSettings::defaultEmbeddedPath(const QProcessEnvironment& env) {
@@ -42,7 +45,8 @@ QString ConnectionSettings::defaultEmbeddedPath(const QProcessEnvironment& env) 
 }
 
 ConnectionSettings ConnectionSettings::load() {
-    return load(QProcessEnvironment::systemEnvironment(), defaultIniFile());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    return load(env, defaultIniFile(env));
 }
 
 ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env,

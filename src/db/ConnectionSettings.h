@@ -25,6 +25,7 @@ struct ConnectionSettings {
     static ConnectionSettings load(const QProcessEnvironment& env, const QString& iniFile);
     static ConnectionSettings load();
 
-    static QString defaultIniFile();
+    // $XDG_CONFIG_HOME/tarvik/tarvik.conf (default ~/.config/tarvik/tarvik.conf).
+    static QString defaultIniFile(const QProcessEnvironment& env);
     static QString defaultEmbeddedPath(const QProcessEnvironment& env);
 };

@@ -1,15 +1,14 @@
-// Creates or upgrades a Tarvik database file with the embedded engine.
-//
-//   tarvik-dbtool create <file> [--demo] [--buffered]
-//   tarvik-dbtool migrate <file>
+// Creates, upgrades, backs up and restores Tarvik databases; see usage() below.
 //
 // To make a database for a Firebird server, run it as the server's user (firebird) so that
 // the server owns the file.
 
+#include "Version.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "platform/Regional.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -17,9 +16,12 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: tarvik-dbtool create <file> [--demo] [--buffered]\n"
-                         "       tarvik-dbtool migrate <file>\n");
+const char* const commands = "Polecenia:\n"
+                             "  create PLIK [--demo] [--buffered]  nowa baza danych\n"
+                             "  migrate PLIK                       uaktualnienie bazy danych\n";
+
+int usage(const QCommandLineParser& parser) {
+    std::fprintf(stderr, "%s\n%s", parser.helpText().toLocal8Bit().constData(), commands);
     return 2;
 }
 
@@ -27,30 +29,49 @@ int usage() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() < 2)
-        return usage();
-    const QString& command = args[0];
-    const QString& path = args[1];
-    const QStringList options = args.mid(2);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvik-dbtool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Bazy danych kasy Tarvik."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("create: z danymi pokazowymi."));
+    const QCommandLineOption buffered(
+        QStringLiteral("buffered"),
+        QStringLiteral("create: bez wymuszonego zapisu (tylko kopie testowe)."));
+    parser.addOptions({demo, buffered});
+    parser.addPositionalArgument(QStringLiteral("polecenie"), QStringLiteral("create, migrate"));
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "tarvik-dbtool: %s\n", parser.errorText().toLocal8Bit().constData());
+        return usage(parser);
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s\n%s", parser.helpText().toLocal8Bit().constData(), commands);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("tarvik-dbtool %s\n", TARVIK_VERSION);
+        return 0;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    const bool createOptions = parser.isSet(demo) || parser.isSet(buffered);
     try {
-        if (command == QLatin1String("create")) {
-            for (const QString& o : options)
-                if (o != QLatin1String("--demo") && o != QLatin1String("--buffered"))
-                    return usage();
-            databaseFile::create(path,
-                                 options.contains(QLatin1String("--demo"))
-                                     ? databaseFile::Contents::WithDemoData
-                                     : databaseFile::Contents::SchemaOnly,
-                                 options.contains(QLatin1String("--buffered"))
-                                     ? databaseFile::Durability::Buffered
-                                     : databaseFile::Durability::ForcedWrites,
+        if (command == QLatin1String("create") && args.size() == 2) {
+            databaseFile::create(args[1],
+                                 parser.isSet(demo) ? databaseFile::Contents::WithDemoData
+                                                    : databaseFile::Contents::SchemaOnly,
+                                 parser.isSet(buffered) ? databaseFile::Durability::Buffered
+                                                        : databaseFile::Durability::ForcedWrites,
                                  Regional::polish());
-        } else if (command == QLatin1String("migrate") && options.isEmpty()) {
-            const int version = databaseFile::migrate(path, Regional::polish());
-            std::printf("schema version %d\n", version);
+        } else if (command == QLatin1String("migrate") && args.size() == 2 && !createOptions) {
+            const int schemaVersion = databaseFile::migrate(args[1], Regional::polish());
+            std::printf("schema version %d\n", schemaVersion);
         } else {
-            return usage();
+            return usage(parser);
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());

@@ -1,5 +1,6 @@
 #include "db/ConnectionSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -36,6 +37,13 @@ TEST_F(ConnectionSettingsTest, NothingSetMeansTheEmbeddedDefault) {
     EXPECT_EQ(s.attachString(), QStringLiteral("/dane/tarvik/tarvik.fdb"));
     EXPECT_EQ(s.user, QStringLiteral("TARVIK"));
     EXPECT_TRUE(s.password.isEmpty());
+}
+
+TEST_F(ConnectionSettingsTest, TheSettingsFileIsInTheUsersConfigFolder) {
+    EXPECT_EQ(ConnectionSettings::defaultIniFile(env({{"XDG_CONFIG_HOME", "/ustawienia"}})),
+              QStringLiteral("/ustawienia/tarvik/tarvik.conf"));
+    EXPECT_EQ(ConnectionSettings::defaultIniFile(env({})),
+              QDir::homePath() + QStringLiteral("/.config/tarvik/tarvik.conf"));
 }
 
 TEST_F(ConnectionSettingsTest, EnvironmentOverridesTheFile) {
