@@ -1,13 +1,12 @@
 #include "platform/GridPrinter.h"
 
 #include "platform/DisplayedGrid.h"
+#include "platform/SafeFileWriter.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -268,20 +267,12 @@ int GridPrinter::print(QPagedPaintDevice& device) const {
 }
 
 void GridPrinter::writePdf(const QString& path) const {
-    QSaveFile file(path);
-    auto failed = [&] {
-        return std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString())
-                                      .toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
+    SafeFileWriter file(path);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setTitle(printLink.title);
         writer.setCreator(QStringLiteral("Tarvik"));
         print(writer);
     }
-    if (!file.commit())
-        throw failed();
+    file.commit();
 }

@@ -42,9 +42,9 @@ public:
     // Throws std::runtime_error when the device refuses to be painted on.
     int print(QPagedPaintDevice& device) const;
 
-    // Writes the report as a PDF document titled with the link's title. An existing file is
-    // replaced only once the new one is complete. Throws std::runtime_error when it cannot be
-    // written.
+    // Writes the report as a PDF document titled with the link's title, through SafeFileWriter:
+    // an existing file is replaced only once the new one is complete. Throws std::runtime_error
+    // with the system's reason when it cannot be written.
     void writePdf(const QString& path) const;
 
 private:

@@ -1,8 +1,5 @@
 #include "platform/JpegWriter.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <turbojpeg.h>
 
 #include <cstring>
@@ -73,12 +70,4 @@ QByteArray JpegWriter::encode(const QImage& image) const {
     QByteArray jpeg(reinterpret_cast<const char*>(buffer.get()), static_cast<qsizetype>(size));
     setJfifDensity(jpeg, dotsPerInch);
     return jpeg;
-}
-
-void JpegWriter::write(const QImage& image, const QString& fileName) const {
-    const QByteArray jpeg = encode(image);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
-        fail(QStringLiteral("Nie można zapisać pliku „%1”: %2")
-                 .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
 }

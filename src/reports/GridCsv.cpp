@@ -1,11 +1,7 @@
 #include "reports/GridCsv.h"
 
 #include "platform/DisplayedGrid.h"
-
-#include <QDir>
-#include <QSaveFile>
-
-#include <stdexcept>
+#include "platform/SafeFileWriter.h"
 
 namespace {
 
@@ -53,13 +49,9 @@ QByteArray gridCsv(const GridView& grid) {
 }
 
 void writeGridCsv(const GridView& grid, const QString& path) {
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(gridCsv(grid)) >= 0 && file.commit();
-    if (!written)
-        throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
+    SafeFileWriter file(path);
+    file.write(gridCsv(grid));
+    file.commit();
 }
 
 QString csvFileName(const QString& baseName) {

@@ -12,8 +12,8 @@ class GridView;
 // stays in its field); number cells go as shown, unquoted; an empty cell is an empty field.
 QByteArray gridCsv(const GridView& grid);
 
-// Writes gridCsv() to the file, replacing an existing one only once the new one is complete.
-// Throws std::runtime_error with the system's reason when the file cannot be written.
+// Writes gridCsv() to the file through SafeFileWriter: an existing file is replaced only once
+// the new one is complete; otherwise std::runtime_error gives the system's reason.
 void writeGridCsv(const GridView& grid, const QString& path);
 
 // The CSV file name of a report's base name: from the base name's last '.' on the text is

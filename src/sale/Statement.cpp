@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/JpegWriter.h"
 #include "platform/SafeFileName.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <QPageSize>
 #include <QPainter>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -279,15 +282,28 @@ QDate currentServerDate(StoredProc& ibcspCurrentServerDate) {
     return ibcspCurrentServerDate.asDateTime("CURRENT_DATE_TO_RETURN").date();
 }
 
+void writeStatementFiles(const Statement& statement, const QString& firstName,
+                         const QString& surname) {
+    const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
+    // Every page is written before any replaces its file, so a disk that fills up on the way
+    // leaves the earlier statement whole rather than mixed with the new one.
+    std::vector<std::unique_ptr<SafeFileWriter>> files;
+    for (int page = 1; page <= statement.pageCount(); ++page) {
+        files.push_back(
+            std::make_unique<SafeFileWriter>(statementFileName(firstName, surname, page)));
+        files.back()->write(writer.encode(statement.drawPage(page)));
+    }
+    for (const auto& file : files)
+        file->commit();
+    removePagesFrom(statement.pageCount() + 1, firstName, surname);
+}
+
 void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
                         const QString& surname) {
     const Statement statement(currentServerDate(db.ibcspCurrentServerDate),
                               firstName + QLatin1Char(' ') + surname, basket,
                               db.ibcdbTRALEX.regional());
-    const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
-    for (int page = 1; page <= statement.pageCount(); ++page)
-        writer.write(statement.drawPage(page), statementFileName(firstName, surname, page));
-    removePagesFrom(statement.pageCount() + 1, firstName, surname);
+    writeStatementFiles(statement, firstName, surname);
 }
 
 void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,

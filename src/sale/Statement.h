@@ -68,8 +68,14 @@ QString statementFileName(const QString& firstName, const QString& surname, int 
 // Today's date by the database server's clock, so every till dates its statements alike.
 QDate currentServerDate(StoredProc& ibcspCurrentServerDate);
 
-// Writes the statement of the basket for the named buyer as JPEG files into the current folder,
-// replacing those of an earlier statement for the same name.
+// Writes the pages of the statement as JPEG files into the current folder, replacing those of an
+// earlier statement for the same name. The earlier files are replaced only once every page has
+// been written completely; otherwise they stay as they were and std::runtime_error gives the
+// system's reason.
+void writeStatementFiles(const Statement& statement, const QString& firstName,
+                         const QString& surname);
+
+// Writes the statement of the basket for the named buyer, dated by the server (see above).
 void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
                         const QString& surname);
 

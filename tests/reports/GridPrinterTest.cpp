@@ -4,6 +4,7 @@
 #include "reports/ReportLinks.h"
 #include "reports/SalesReport.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -159,6 +160,25 @@ TEST_F(GridPrinterTest, APdfThatCannotBeWrittenThrows) {
     fillSalesGrid(grid, 1);
     EXPECT_THROW(GridPrinter(grid, dxcpPrintGridReportForSellsLink1()).writePdf(pdf),
                  std::runtime_error);
+}
+
+TEST_F(GridPrinterTest, AFullDiskLeavesTheEarlierPdfAndSaysWhy) {
+    fillSalesGrid(grid, 3);
+    const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
+    printer.writePdf(pdf);
+    const auto contents = [this] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray earlier = contents();
+    fillSalesGrid(grid, 300);
+    const QString failure = failureUnderFileSizeLimit(8 * 1024, [&] { printer.writePdf(pdf); });
+    EXPECT_EQ(failure, QStringLiteral("Nie udało się zapisać pliku „%1”: File too large\n"
+                                      "Poprzednia wersja pliku pozostała bez zmian.")
+                           .arg(QDir::toNativeSeparators(pdf)));
+    EXPECT_EQ(contents(), earlier);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("raport.pdf")});
 }
 
 // Where the desktop would open a URL.

@@ -4,6 +4,7 @@
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
@@ -169,6 +170,24 @@ TEST_F(GridReportExportTest, ASecondExportOverwritesTheFile) {
     writeGridCsv(grid, file);
     EXPECT_EQ(contents(file), gridCsv(grid));
     EXPECT_TRUE(contents(file).contains("Komoda"));
+}
+
+// A full disk: the report saved before stays as it was and the reason is given.
+TEST_F(GridReportExportTest, AFullDiskLeavesTheEarlierFileAndSaysWhy) {
+    const QString file = folder.filePath(QStringLiteral("TRALEX_Raport.csv"));
+    writeGridCsv(grid, file);
+    const QByteArray earlier = contents(file);
+    for (int r = 0; r < 2000; ++r) { // far more than the limit, and more than one write
+        grid.appendRow();
+        grid.setCell(grid.rowCount() - 1, 0, QStringLiteral("Narożnik %1").arg(r));
+    }
+    const QString failure = failureUnderFileSizeLimit(16 * 1024, [&] { writeGridCsv(grid, file); });
+    EXPECT_EQ(failure, QStringLiteral("Nie udało się zapisać pliku „%1”: File too large\n"
+                                      "Poprzednia wersja pliku pozostała bez zmian.")
+                           .arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(contents(file), earlier);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("TRALEX_Raport.csv")});
 }
 
 TEST_F(GridReportExportTest, AFileThatCannotBeWrittenEndsTheHandlerWithoutTheNotice) {

@@ -3,6 +3,7 @@
 #include "platform/JpegWriter.h"
 #include "platform/Regional.h"
 #include "sale/StatementButton.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -195,22 +196,6 @@ TEST(JpegWriterTest, EncodesAtQuality90With540DpiInColourOrGrey) {
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_GT(right[channel], 245);
     }
-}
-
-TEST(JpegWriterTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
-    InTemporaryFolder folder;
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    try {
-        JpegWriter(90, dpi).write(image, QStringLiteral("brak/strona1.jpg"));
-        FAIL() << "writing into a missing folder must fail";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("Nie można zapisać pliku „%1”: ")
-                .arg(QDir::current().absoluteFilePath(QStringLiteral("brak/strona1.jpg")))))
-            << e.what();
-    }
-    EXPECT_TRUE(folder.files().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -431,6 +416,45 @@ TEST_F(StatementFileTest, ANewStatementReplacesTheFilesOfTheSameName) {
     EXPECT_NE(fileBytes(name(1)), firstPage);
     EXPECT_EQ(readHeaders(fileBytes(name(1))).width, 4465);
     EXPECT_EQ(dialogs.shown(), (QStringList{folderMessage(), folderMessage()}));
+}
+
+// The disk fills up while the second page of a new statement is written: the earlier statement
+// of the same name stays whole (its first page is not replaced by the new one's), no temporary
+// file is left and the reason is given.
+TEST(StatementFilesTest, AFullDiskLeavesTheEarlierStatementWhole) {
+    InTemporaryFolder folder;
+    const auto name = [](int page) {
+        return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1.jpg").arg(page);
+    };
+    const QByteArray oldPages[] = {"stara strona 1", "stara strona 2"};
+    for (int page : {1, 2}) {
+        QFile f(name(page));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(oldPages[page - 1]);
+    }
+    // Dense names on page 2 only, so that page 2 makes the larger file.
+    Basket basket = basketOf(60);
+    const Statement plain(QDate(2026, 12, 5), QStringLiteral("Anna Nowak"), basket);
+    for (BasketRow& row : basket)
+        if (find(plain, row.productName)->page == 2)
+            row.productName = QString(60, QLatin1Char('W'));
+    const Statement statement(QDate(2026, 12, 5), QStringLiteral("Anna Nowak"), basket);
+    ASSERT_EQ(statement.pageCount(), 2);
+    const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
+    const qsizetype first = writer.encode(statement.drawPage(1)).size();
+    const qsizetype second = writer.encode(statement.drawPage(2)).size();
+    ASSERT_LT(first, second);
+    // Page 1 fits under the limit, page 2 does not.
+    const QString failure = failureUnderFileSizeLimit(static_cast<long>((first + second) / 2), [&] {
+        writeStatementFiles(statement, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+    });
+    EXPECT_TRUE(
+        failure.startsWith(QStringLiteral("Nie udało się zapisać pliku „%1”: File too large")
+                               .arg(QDir::current().absoluteFilePath(name(2)))))
+        << failure.toStdString();
+    EXPECT_EQ(folder.files(), (QStringList{name(1), name(2)}));
+    for (int page : {1, 2})
+        EXPECT_EQ(fileBytes(name(page)), oldPages[page - 1]);
 }
 
 // ---------------------------------------------------------------------------------------------
