@@ -100,9 +100,8 @@ private:
     void DeleteCurrentSummaryPositionButtonClick();
     void CancelCurrentSellingButtonClick();
     void sellArticle(const StoredProc& article, const QString& productLabel,
-                     const QString& productID, QDateTime& maxDateFromArrayWithChoosenOrders);
-    void soldOutDialogue(const QString& productID, const QString& productName,
-                         QDateTime& maxDateFromArrayWithChoosenOrders);
+                     const QString& productID);
+    void soldOutDialogue(const QString& productID, const QString& productName);
     void setBasketButtonsEnabled(bool enabled);
     int focusedBasketRow() const;
     // The sale tab as for a new customer: no mode, no buyer, no basket, empty views.

@@ -30,6 +30,8 @@ const QString soldOut = QStringLiteral(
     "poprzedniej osoby, która ten produkt już kupiła?");
 const QString soldOutAgain = QStringLiteral(
     "Czy na pewno cofnąć zakup dla poprzedniej osoby, która ten produkt już kupiła?");
+const QString alreadyUndone = QStringLiteral(
+    "Zakup tego produktu został już cofnięty na innym stanowisku. Nic nie zostało zmienione.");
 
 // Auto-exclusive radio buttons refuse to be unchecked one by one; the pair is let go for the
 // moment it takes. Unchecking is no click, so no mode handler runs.
@@ -93,11 +95,8 @@ void TfMainPanel::ProductIDEditKeyPress() {
         });
     } else if (SellRadioButton->isChecked()) {
         cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView1);
-        // The latest purchase moment seen so far holds for every article of this scan.
-        QDateTime maxDateFromArrayWithChoosenOrders;
-        readListRows(article, QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"), [&](StoredProc& a) {
-            sellArticle(a, productLabel, productID, maxDateFromArrayWithChoosenOrders);
-        });
+        readListRows(article, QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"),
+                     [&](StoredProc& a) { sellArticle(a, productLabel, productID); });
     } else {
         dialogs.showMessage(noMode);
     }
@@ -106,24 +105,27 @@ void TfMainPanel::ProductIDEditKeyPress() {
 // An article in stock joins the basket once per name and label; a sold-out one may free the
 // latest earlier purchase of it; a negative stock is left alone.
 void TfMainPanel::sellArticle(const StoredProc& article, const QString& productLabel,
-                              const QString& productID,
-                              QDateTime& maxDateFromArrayWithChoosenOrders) {
+                              const QString& productID) {
     const qint64 amount = article.asInteger(QStringLiteral("AMOUNT_TO_RETURN"));
     const QString productName = article.asString(QStringLiteral("NAME_TO_RETURN"));
     if (amount > 0 && !hasRow(arrayForShoppingProcess, productName, productLabel))
         arrayForShoppingProcess.push_back({article.asString(QStringLiteral("AMOUNT_TO_RETURN")),
                                            QStringLiteral("1"), productName, productLabel});
     else if (amount == 0)
-        soldOutDialogue(productID, productName, maxDateFromArrayWithChoosenOrders);
+        soldOutDialogue(productID, productName);
     RefreshSummaryGrid();
 }
 
-void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName,
-                                  QDateTime& maxDateFromArrayWithChoosenOrders) {
+// The purchases to undo are those of the moment the article is seen sold out. When another till
+// undoes them while the cashier answers, this till says so and undoes nothing, rather than the
+// purchase before them.
+void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName) {
+    const std::vector<qint64> latest =
+        latestPurchases(db.ibcspGetWorkersOrdersID, productID, productName);
     if (!dialogs.confirmed(soldOut) || !dialogs.confirmed(soldOutAgain))
         return;
-    rollBackLatestPurchases(db, productID, productName, regional,
-                            maxDateFromArrayWithChoosenOrders);
+    if (!rollBackPurchases(db, latest, productID, productName))
+        dialogs.showMessage(alreadyUndone);
 }
 
 // In either mode the label field takes the keyboard, so the next scan lands there.

@@ -18,7 +18,8 @@ DbComponents::DbComponents(const Regional& regional)
     , ibcspGetWorkerOrders(ibcdbTRALEX, ibctOnlyLoad, "GET_WORKER_ORDERS", {"I_USER_ID"}, Query)
     , ibcspGetOrdersByDateRange(ibcdbTRALEX, ibctOnlyLoad, "GET_ORDERS_BY_DATE_RANGE",
                                 {"I_DATE_FROM", "I_DATE_TO"}, Query)
-    , ibcspGetWorkersOrdersID(ibcdbTRALEX, ibctOnlyLoad, "GET_WORKERS_ORDERS_ID", {}, Query)
+    , ibcspGetWorkersOrdersID(ibcdbTRALEX, ibctOnlyLoad, "GET_WORKERS_ORDERS_ID",
+                              {"I_ODWO_ID", "I_NAME"}, Query)
     , ibcspCheckDataBeforeImport(ibcdbTRALEX, ibctOnlyLoad, "CHECK_DATA_BEFORE_IMPORT",
                                  {"I_ODWO_ID", "I_AB", "I_NAME", "I_NAME_OF_FABRIC",
                                   "I_NAME_OF_FABRIC2", "I_NAME_OF_CORPUS", "I_AMOUNT",

@@ -2,62 +2,75 @@
 
 #include "db/DbComponents.h"
 #include "platform/Convert.h"
-#include "platform/Regional.h"
-#include "sale/LabelCode.h"
 
-#include <stdexcept>
-#include <vector>
+#include <QDateTime>
+
+#include <algorithm>
 
 namespace {
 
 struct Order {
-    QString orderId, userId, label, date;
+    qint64 id;
+    QDateTime bought;
 };
 
-std::vector<Order> allOrders(StoredProc& proc) {
+// The database picks the article's orders through its index; the whole order list never
+// travels. The component is left without a filter, as its other users expect it.
+std::vector<Order> ordersOf(StoredProc& proc, const QString& code, const QString& articleName) {
     proc.close();
+    proc.setParam("I_ODWO_ID", strToInt(code));
+    proc.setParam("I_NAME", articleName);
     proc.open();
+    const int id = proc.column("ORDER_ID_TO_RETURN");
+    const int date = proc.column("DATE_TO_RETURN");
     std::vector<Order> orders;
     readListRows(proc, "COUNT_WORKER_ORDERS_TO_RETURN", [&](StoredProc& p) {
-        orders.push_back({p.asString("ORDER_ID_TO_RETURN"), p.asString("USER_ID_TO_RETURN"),
-                          p.asString("LABEL_TO_RETURN"), p.asString("DATE_TO_RETURN")});
+        orders.push_back({p.asInteger(id), p.asDateTime(date)});
     });
+    proc.close();
+    proc.clearParams();
     return orders;
 }
 
-QDateTime toDateTime(const QString& text, const Regional& regional) {
-    const QDateTime dt = regional.parseDateTime(text);
-    if (!dt.isValid())
-        throw std::invalid_argument(
-            QStringLiteral("'%1' nie jest poprawną datą").arg(text).toStdString());
-    return dt;
+bool isStillThere(StoredProc& proc, qint64 orderId, const QString& code,
+                  const QString& articleName) {
+    const std::vector<Order> orders = ordersOf(proc, code, articleName);
+    return std::any_of(orders.begin(), orders.end(),
+                       [&](const Order& o) { return o.id == orderId; });
 }
 
 } // namespace
 
-int rollBackLatestPurchases(DbComponents& db, const QString& code, const QString& articleName,
-                            const Regional& regional, QDateTime& latest) {
-    std::vector<Order> matching;
-    for (Order& o : allOrders(db.ibcspGetWorkersOrdersID))
-        if (labelCode(o.label) == code)
-            matching.push_back(std::move(o));
+std::vector<qint64> latestPurchases(StoredProc& ibcspGetWorkersOrdersID, const QString& code,
+                                    const QString& articleName) {
+    const std::vector<Order> orders = ordersOf(ibcspGetWorkersOrdersID, code, articleName);
+    QDateTime latest;
+    for (const Order& o : orders)
+        if (!latest.isValid() || o.bought > latest)
+            latest = o.bought;
+    std::vector<qint64> ids;
+    for (const Order& o : orders)
+        if (o.bought == latest)
+            ids.push_back(o.id);
+    return ids;
+}
 
-    for (const Order& o : matching) {
-        const QDateTime bought = toDateTime(o.date, regional);
-        if (!latest.isValid() || bought > latest)
-            latest = bought;
-    }
-
-    int rolledBack = 0;
+bool rollBackPurchases(DbComponents& db, const std::vector<qint64>& orderIds, const QString& code,
+                       const QString& articleName) {
     StoredProc& undo = db.ibcspRollbackWorkerPurchase;
-    for (const Order& o : matching) {
-        if (toDateTime(o.date, regional) != latest)
-            continue;
+    for (const qint64 orderId : orderIds) {
         undo.setParam("I_NAME", articleName);
-        undo.setParam("I_ORDER_ID", strToInt(o.orderId));
+        undo.setParam("I_ORDER_ID", orderId);
         undo.setParam("I_ODWO_ID", strToInt(code));
-        undo.execute();
-        ++rolledBack;
+        try {
+            undo.execute();
+        } catch (const DbError&) {
+            // Two tills may undo the same purchase at once. The one that comes second finds it
+            // gone (or in conflict with the first one's delete) and undoes nothing.
+            if (!isStillThere(db.ibcspGetWorkersOrdersID, orderId, code, articleName))
+                return false;
+            throw;
+        }
     }
-    return rolledBack;
+    return true;
 }

@@ -1,14 +1,21 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
-struct DbComponents;
-class Regional;
+#include <vector>
 
-// Undoes the latest earlier purchase of a sold-out article, so that it can be sold again: among
-// all orders, those whose label has the article's label code; of these, every one bought at the
-// latest moment (`latest`, a running maximum the caller keeps for the whole scan) is rolled back,
-// one call and one commit each. Returns how many were rolled back.
-int rollBackLatestPurchases(DbComponents& db, const QString& code, const QString& articleName,
-                            const Regional& regional, QDateTime& latest);
+struct DbComponents;
+class StoredProc;
+
+// The latest earlier purchases of a sold-out article: among the orders of the article named
+// `articleName` under the product number `code` (never those of another article behind the same
+// label), every one bought at the latest moment as the database stamped it (to the millisecond,
+// so the orders of one sale do not tie). Their order ids, none when the article was never bought.
+std::vector<qint64> latestPurchases(StoredProc& ibcspGetWorkersOrdersID, const QString& code,
+                                    const QString& articleName);
+
+// Undoes those purchases of the article, one call and one commit each, so that it can be sold
+// again. Returns false, and undoes nothing further, when a purchase is no longer there because
+// another till undid it first; any other refusal of the database is thrown.
+bool rollBackPurchases(DbComponents& db, const std::vector<qint64>& orderIds, const QString& code,
+                       const QString& articleName);

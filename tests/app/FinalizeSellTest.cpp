@@ -209,6 +209,35 @@ TEST(FinalizeSellTest, ARefusalPartWayKeepsTheUnsoldRowsForTheNextPress) {
     sale.expectTabReset();
 }
 
+// One sale takes all three articles of label 45021, so their orders share the moment of the sale
+// to the second. The bed is then sold out; undoing its purchase undoes that order alone, and the
+// bedside tables, still in stock, join the next basket.
+TEST(FinalizeSellTest, TheSoldOutUndoAfterASaleOfSeveralArticlesOfOneLabelTakesOnlyThatArticle) {
+    Sale sale;
+    sale.sellMode();
+    sale.scan(QStringLiteral("A/45021/1"));
+    sale.buyer(QStringLiteral("1003"));
+    sale.answer(7, 6);
+    sale.finalize();
+    ASSERT_EQ(sale.labelsSoldTo(QStringLiteral("1003")),
+              (QStringList{"A/45021/1", "A/45021/1", "A/45021/1"}));
+    const QString bed = QStringLiteral("Łóżko Żuraw 160");
+    ASSERT_EQ(stockOf(sale.other, "45021", bed), 0);
+    sale.newlyShown();
+
+    sale.sellMode();
+    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(6);
+    sale.scan(QStringLiteral("A/45021/1"));
+    EXPECT_EQ(sale.newlyShown(), (QStringList{soldOut, soldOutAgain}));
+    EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
+    EXPECT_EQ(sale.basketLabels(), (QStringList{"A/45021/1", "A/45021/1"}));
+    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")), (QStringList{"A/45021/1", "A/45021/1"}));
+    EXPECT_EQ(stockOf(sale.other, "45021", bed), 1);
+    EXPECT_EQ(stockOf(sale.other, "45021", QStringLiteral("Szafka nocna Żuraw lewa")), 1);
+    EXPECT_EQ(stockOf(sale.other, "45021", QStringLiteral("Szafka nocna Żuraw prawa")), 1);
+}
+
 TEST(FinalizeSellTest, TheStatementButtonActsForTheBuyerWithoutSelling) {
     Sale sale;
     sale.sellMode();

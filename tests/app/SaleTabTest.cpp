@@ -3,6 +3,7 @@
 #include "db/DbComponents.h"
 #include "platform/GridView.h"
 #include "sale/Basket.h"
+#include "sale/EarlierPurchases.h"
 #include "sale/LabelCode.h"
 
 #include <QLineEdit>
@@ -18,11 +19,8 @@ namespace {
 const QString notFound = QStringLiteral("Brak podanego produktu w bazie");
 const QString noMode = QStringLiteral("Proszę wybrać jedną z dwóch opcji widocznych w tym oknie "
                                       "przed zeskanowaniem produktu.");
-const QString soldOut = QStringLiteral(
-    "Ten produkt został już wyprzedany, więc nie można dodać go do koszyka. Czy cofnąć zakup dla "
-    "poprzedniej osoby, która ten produkt już kupiła?");
-const QString soldOutAgain = QStringLiteral(
-    "Czy na pewno cofnąć zakup dla poprzedniej osoby, która ten produkt już kupiła?");
+const QString alreadyUndone = QStringLiteral(
+    "Zakup tego produktu został już cofnięty na innym stanowisku. Nic nie zostało zmienione.");
 const QString changeQuestion =
     QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?");
 const QString newAmountPrompt = QStringLiteral("Nowa ilość: ");
@@ -274,6 +272,53 @@ TEST_F(SaleTabTest, TheSoldOutDialogueRollsBackEveryPurchaseOfTheLatestMoment) {
     // Freed, the bed can be sold again.
     scan(QStringLiteral("A/31005/1"));
     expectBasket({line(bed, "A/31005/1", "3", "1")});
+}
+
+// Label 45020: the corner sofa in stock, the armchair sold out, the footstool in stock but bought
+// after the armchair. Undoing the armchair's purchase leaves the footstool's alone, and the
+// label's other articles still join the basket in the same scan.
+TEST_F(SaleTabTest, TheSoldOutUndoTakesThisArticlesPurchaseNotALaterSiblings) {
+    till.database.exec(QStringLiteral(
+        "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+        "SELECT 900, '1003', ODWO_ID, ID, 'A/45020/3', NAME, 1, TIMESTAMP '2026-12-01 12:00:00' "
+        "FROM ARTICLES WHERE ODWO_ID = 45020 AND NAME = 'Podnóżek Bałtyk';"));
+    ASSERT_EQ(ordersOf(QStringLiteral("45020")),
+              QStringList({"1035 | A/45020/2 | 05.10.2026 10:15:00",
+                           "1003 | A/45020/3 | 01.12.2026 12:00:00"}));
+
+    chooseSale();
+    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(6);
+    scan(QStringLiteral("A/45020/1"));
+    EXPECT_EQ(till.dialogs.shown(), QStringList({soldOut, soldOutAgain}));
+    EXPECT_TRUE(till.dialogs.errors().isEmpty());
+    expectBasket({line("Narożnik Bałtyk lewy", "A/45020/1", "1", "1"),
+                  line("Podnóżek Bałtyk", "A/45020/1", "2", "1")});
+    EXPECT_EQ(ordersOf(QStringLiteral("45020")),
+              QStringList{"1003 | A/45020/3 | 01.12.2026 12:00:00"});
+    EXPECT_EQ(stockOf(QStringLiteral("45020")),
+              QStringList({"Narożnik Bałtyk lewy = 1", "Fotel Bałtyk = 1", "Podnóżek Bałtyk = 2"}));
+}
+
+// Another till undoes the armchair's purchase while this cashier reads the second question: this
+// till says so and undoes nothing more, and the scan goes on with the label's other articles.
+TEST_F(SaleTabTest, APurchaseAnotherTillUndidFirstIsNotUndoneAgain) {
+    chooseSale();
+    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(6, [this] {
+        const QString armchair = QStringLiteral("Fotel Bałtyk");
+        const std::vector<qint64> latest =
+            latestPurchases(reader.ibcspGetWorkersOrdersID, QStringLiteral("45020"), armchair);
+        ASSERT_TRUE(rollBackPurchases(reader, latest, QStringLiteral("45020"), armchair));
+    });
+    scan(QStringLiteral("A/45020/1"));
+    EXPECT_EQ(till.dialogs.shown(), QStringList({soldOut, soldOutAgain, alreadyUndone}));
+    EXPECT_TRUE(till.dialogs.errors().isEmpty());
+    expectBasket({line("Narożnik Bałtyk lewy", "A/45020/1", "1", "1"),
+                  line("Podnóżek Bałtyk", "A/45020/1", "2", "1")});
+    EXPECT_TRUE(ordersOf(QStringLiteral("45020")).isEmpty());
+    EXPECT_EQ(stockOf(QStringLiteral("45020")),
+              QStringList({"Narożnik Bałtyk lewy = 1", "Fotel Bałtyk = 1", "Podnóżek Bałtyk = 2"}));
 }
 
 TEST_F(SaleTabTest, ASoldOutArticleNeverBoughtHasNothingToRollBack) {

@@ -47,3 +47,8 @@ inline const QString rosterQuestion =
     QStringLiteral("Brak danych pracowników w programie. Czy pobrać dane pracowników?");
 inline const QString importQuestion = QStringLiteral("Czy zaimportować plik CSV z artykułami?");
 inline const QString closeQuestion = QStringLiteral("Czy na pewno zamknąć aplikację?");
+inline const QString soldOut = QStringLiteral(
+    "Ten produkt został już wyprzedany, więc nie można dodać go do koszyka. Czy cofnąć zakup dla "
+    "poprzedniej osoby, która ten produkt już kupiła?");
+inline const QString soldOutAgain = QStringLiteral(
+    "Czy na pewno cofnąć zakup dla poprzedniej osoby, która ten produkt już kupiła?");

@@ -98,7 +98,8 @@ TEST_F(CatalogueProceduresTest, EveryQueryReturnsItsColumnsAndCountsItsRows) {
          }},
         {&c.ibcspGetWorkersOrdersID,
          "COUNT_WORKER_ORDERS_TO_RETURN",
-         {"ORDER_ID_TO_RETURN", "USER_ID_TO_RETURN", "LABEL_TO_RETURN", "DATE_TO_RETURN"},
+         {"ORDER_ID_TO_RETURN", "USER_ID_TO_RETURN", "LABEL_TO_RETURN", "DATE_TO_RETURN",
+          "NAME_TO_RETURN"},
          {}},
         {&c.ibcspCheckDataBeforeImport,
          {},
@@ -182,6 +183,44 @@ TEST_F(CatalogueProceduresTest, PurchaseLowersStockRefusesOversellingAndRollback
     EXPECT_EQ(stockOf(odwoId, name), before);
     EXPECT_THROW(undo.execute(), DbError) << "a second rollback of the same order";
     EXPECT_EQ(stockOf(odwoId, name), before);
+}
+
+// Without inputs the order list is every order, as it always was; a product number narrows it to
+// the orders under that number, and an article name as well to that article's orders.
+TEST_F(CatalogueProceduresTest, TheOrderListNarrowsToOneArticleWhenAsked) {
+    db.exec(QStringLiteral(
+        "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ORDER_DATE) "
+        "SELECT 900 + ID, '1003', ODWO_ID, ID, 'A/45020/9', NAME, 1, TIMESTAMP '2026-12-01 12:00' "
+        "FROM ARTICLES WHERE ODWO_ID = 45020;"));
+    StoredProc& orders = c.ibcspGetWorkersOrdersID;
+    // order's article | label, in the order listed
+    const auto listed = [&] {
+        orders.open();
+        QStringList found;
+        const int name = orders.column("NAME_TO_RETURN");
+        const int label = orders.column("LABEL_TO_RETURN");
+        readListRows(orders, "COUNT_WORKER_ORDERS_TO_RETURN",
+                     [&](StoredProc& p) { found << p.asString(name) + " | " + p.asString(label); });
+        orders.close();
+        return found;
+    };
+
+    const QStringList all = listed();
+    EXPECT_GT(all.size(), 4);
+    EXPECT_TRUE(all.contains("Łóżko kontynentalne Świtezianka 160 | A/31005/1"));
+    EXPECT_EQ(all.filter("A/45020/").size(), 4);
+
+    orders.setParam("I_ODWO_ID", 45020);
+    EXPECT_EQ(listed(),
+              (QStringList{"Fotel Bałtyk | A/45020/2", "Fotel Bałtyk | A/45020/9",
+                           "Narożnik Bałtyk lewy | A/45020/9", "Podnóżek Bałtyk | A/45020/9"}));
+    orders.setParam("I_NAME", QStringLiteral("Fotel Bałtyk"));
+    EXPECT_EQ(listed(), (QStringList{"Fotel Bałtyk | A/45020/2", "Fotel Bałtyk | A/45020/9"}));
+    orders.setParam("I_ODWO_ID", 45021);
+    EXPECT_EQ(listed(), QStringList{});
+
+    orders.clearParams();
+    EXPECT_EQ(listed(), all);
 }
 
 TEST_F(CatalogueProceduresTest, PriceChangeTakesTextAndRefusesAMalformedPrice) {

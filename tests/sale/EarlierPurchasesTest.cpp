@@ -5,30 +5,38 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class EarlierPurchasesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A sold-out chair with four earlier orders under its label code 700 (two of them at the
-        // latest moment) and one order of another product whose code merely starts alike.
+        // Label code 700 carries a sold-out chair and a pouffe. The chair was bought three times,
+        // twice within one second (one sale); the pouffe was bought after all of them. Another
+        // product, 7000, merely starts alike.
         db.exec(QStringLiteral(
             "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, PRICE) "
-            "VALUES (1, 700, 'AB', 'Fotel', 0, 10);\n"
+            "VALUES (1, 700, 'AB-1', 'Fotel', 0, 10);\n"
             "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, PRICE) "
-            "VALUES (2, 7000, 'AB', 'Fotel', 0, 10);\n"
+            "VALUES (2, 700, 'AB-2', 'Puf', 0, 10);\n"
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, PRICE) "
+            "VALUES (3, 7000, 'AB-3', 'Fotel', 0, 10);\n"
             "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
             "ORDER_DATE) "
             "VALUES (11, '1001', 700, 1, 'A/700/1', 'Fotel', 1, '2026-10-01 09:00:00');\n"
             "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
             "ORDER_DATE) "
-            "VALUES (12, '1002', 700, 1, '700', 'Fotel', 2, '2026-11-05 10:00:00');\n"
+            "VALUES (12, '1002', 700, 1, '700', 'Fotel', 2, '2026-11-05 10:00:00.1230');\n"
             "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
             "ORDER_DATE) "
-            "VALUES (13, '1003', 700, 1, 'X/700', 'Fotel', 1, '2026-11-05 10:00:00');\n"
+            "VALUES (13, '1002', 700, 1, 'X/700', 'Fotel', 3, '2026-11-05 10:00:00.4560');\n"
             "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
             "ORDER_DATE) "
-            "VALUES (14, '1004', 7000, 2, 'A/7000/1', 'Fotel', 1, '2026-12-01 08:00:00');\n"));
+            "VALUES (14, '1004', 700, 2, 'A/700/1', 'Puf', 1, '2026-12-01 08:00:00');\n"
+            "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+            "ORDER_DATE) "
+            "VALUES (15, '1005', 7000, 3, 'A/7000/1', 'Fotel', 1, '2026-12-02 08:00:00');\n"));
         c.ibcdbTRALEX.open(db.settings());
     }
 
@@ -41,44 +49,82 @@ protected:
         return found;
     }
 
-    qint64 stockOf(const QString& code) {
+    // name = stock, for every article behind a label code.
+    QStringList stockOf(const QString& code) {
         c.ibcspGetProductInfo.setParam("I_LABEL", code);
         c.ibcspGetProductInfo.open();
-        return c.ibcspGetProductInfo.asInteger("AMOUNT_TO_RETURN");
+        QStringList found;
+        readListRows(c.ibcspGetProductInfo, "COUNT_AMOUNT_OF_ARTICLES", [&](StoredProc& p) {
+            found << p.asString("NAME_TO_RETURN") + " = " + p.asString("AMOUNT_TO_RETURN");
+        });
+        return found;
     }
 
     TestDatabase db;
     DbComponents c{Regional::polish()};
 };
 
-TEST_F(EarlierPurchasesTest, EveryOrderOfTheLatestMomentIsUndoneAndItsAmountReturned) {
-    QDateTime latest;
-    EXPECT_EQ(rollBackLatestPurchases(c, QStringLiteral("700"), QStringLiteral("Fotel"),
-                                      Regional::polish(), latest),
-              2);
-    EXPECT_EQ(latest, QDateTime(QDate(2026, 11, 5), QTime(10, 0)));
-    EXPECT_EQ(orderIds(), (QStringList{"11", "14"}));
-    EXPECT_EQ(stockOf(QStringLiteral("700")), 3);
-    EXPECT_EQ(stockOf(QStringLiteral("7000")), 0);
+// The pouffe's later order and the other product's are no concern of the chair; of the chair's
+// own, only the very latest goes, though another one is of the same second.
+TEST_F(EarlierPurchasesTest, OnlyTheLatestOrderOfThisArticleIsUndone) {
+    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    EXPECT_EQ(latest, std::vector<qint64>{13});
+    EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Fotel"));
+    EXPECT_EQ(orderIds(), (QStringList{"11", "12", "14", "15"}));
+    EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 3", "Puf = 0"}));
+    EXPECT_EQ(stockOf("7000"), QStringList{"Fotel = 0"});
 }
 
-TEST_F(EarlierPurchasesTest, TheRunningLatestMomentOfTheScanIsKept) {
-    // An earlier article of the same scan already saw a later moment: nothing of this one is
-    // as late, so nothing is undone.
-    QDateTime latest(QDate(2026, 12, 24), QTime(12, 0));
-    EXPECT_EQ(rollBackLatestPurchases(c, QStringLiteral("700"), QStringLiteral("Fotel"),
-                                      Regional::polish(), latest),
-              0);
-    EXPECT_EQ(orderIds().size(), 4);
+TEST_F(EarlierPurchasesTest, OrdersOfTheSameMomentAreAllUndone) {
+    db.exec(QStringLiteral("UPDATE ORDERS SET ORDER_DATE = '2026-11-05 10:00:00.4560' "
+                           "WHERE ID = 12;"));
+    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    EXPECT_EQ(latest, (std::vector<qint64>{12, 13}));
+    EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Fotel"));
+    EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 5", "Puf = 0"}));
 }
 
 TEST_F(EarlierPurchasesTest, NoEarlierPurchaseUndoesNothing) {
-    QDateTime latest;
-    EXPECT_EQ(rollBackLatestPurchases(c, QStringLiteral("701"), QStringLiteral("Fotel"),
-                                      Regional::polish(), latest),
-              0);
-    EXPECT_FALSE(latest.isValid());
-    EXPECT_EQ(orderIds().size(), 4);
+    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Krzesło");
+    EXPECT_TRUE(latest.empty());
+    EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Krzesło"));
+    EXPECT_EQ(orderIds().size(), 5);
+}
+
+// Two tills saw the chair sold out and chose the same purchase. The one that comes second is
+// told so and changes nothing: the purchase is undone once and its amount returned once.
+TEST_F(EarlierPurchasesTest, ThePurchaseUndoneByAnotherTillIsNotUndoneAgain) {
+    DbComponents other{Regional::polish()};
+    other.ibcdbTRALEX.open(db.settings());
+    const std::vector<qint64> mine = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    const std::vector<qint64> theirs =
+        latestPurchases(other.ibcspGetWorkersOrdersID, "700", "Fotel");
+    ASSERT_EQ(mine, theirs);
+
+    EXPECT_TRUE(rollBackPurchases(other, theirs, "700", "Fotel"));
+    EXPECT_FALSE(rollBackPurchases(c, mine, "700", "Fotel"));
+    EXPECT_EQ(orderIds(), (QStringList{"11", "12", "14", "15"}));
+    EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 3", "Puf = 0"}));
+}
+
+// The same, with the other till's undo still uncommitted when this one reaches the order: this
+// till waits for it and then finds the order gone.
+TEST_F(EarlierPurchasesTest, AnUndoWaitingForAnotherTillsUndoChangesNothing) {
+    DbComponents other{Regional::polish()};
+    other.ibcdbTRALEX.open(db.settings());
+    const std::vector<qint64> mine = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    other.ibcdbTRALEX.executeSql(other.ibctOnlySave.handle(),
+                                 "EXECUTE PROCEDURE ROLLBACK_WORKER_PURCHASE(13, 700, 'Fotel')");
+
+    bool undone = true;
+    std::thread thisTill([&] { undone = rollBackPurchases(c, mine, "700", "Fotel"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.ibctOnlySave.commit();
+    thisTill.join();
+
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(orderIds(), (QStringList{"11", "12", "14", "15"}));
+    EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 3", "Puf = 0"}));
 }
 
 } // namespace

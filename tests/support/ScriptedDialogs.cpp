@@ -34,16 +34,16 @@ ScriptedDialogs::~ScriptedDialogs() {
             << (a.kind == Kind::Confirm ? QString::number(a.result) : a.text).toStdString();
 }
 
-void ScriptedDialogs::answerConfirm(int result) {
-    answers.push_back({Kind::Confirm, result, {}});
+void ScriptedDialogs::answerConfirm(int result, std::function<void()> meanwhile) {
+    answers.push_back({Kind::Confirm, result, {}, std::move(meanwhile)});
 }
 
 void ScriptedDialogs::answerInput(const QString& text) {
-    answers.push_back({Kind::Input, 0, text});
+    answers.push_back({Kind::Input, 0, text, {}});
 }
 
 void ScriptedDialogs::answerFile(const QString& path) {
-    answers.push_back({Kind::File, 0, path});
+    answers.push_back({Kind::File, 0, path, {}});
 }
 
 QStringList ScriptedDialogs::shown() const {
@@ -64,6 +64,8 @@ QStringList ScriptedDialogs::errors() const {
 int ScriptedDialogs::myMessageDialog(const QString& msg, const QStringList& captions) {
     log.append({Kind::Confirm, msg, {}, captions, {}});
     const std::optional<Answer> a = next(Kind::Confirm);
+    if (a && a->meanwhile)
+        a->meanwhile();
     return a ? a->result : ModalResult::Cancel;
 }
 

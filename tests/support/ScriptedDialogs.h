@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // The dialogs of a test: every answer is scripted beforehand, in the order the dialogs will ask,
@@ -28,7 +29,9 @@ public:
     ScriptedDialogs() = default;
     ~ScriptedDialogs() override;
 
-    void answerConfirm(int result);
+    // `meanwhile` runs while the question is on the screen, before it is answered: what another
+    // till does while the cashier reads.
+    void answerConfirm(int result, std::function<void()> meanwhile = {});
     void answerInput(const QString& text);
     void answerFile(const QString& path);
 
@@ -50,6 +53,7 @@ private:
         Kind kind;
         int result;
         QString text;
+        std::function<void()> meanwhile;
     };
 
     // The next answer if it is for this kind of dialog; otherwise the test fails.
