@@ -248,6 +248,7 @@ void TfMainPanel::cxMainPageControlChange(int index) {
 
 // Until a mode is chosen there is nothing for the basket buttons to act on.
 void TfMainPanel::cxSellTabSheetShow() {
+    giveLabelTheKeyboard();
     if (CheckProductRadioButton->isChecked() || SellRadioButton->isChecked())
         return;
     setBasketButtonsEnabled(false);

@@ -103,6 +103,8 @@ private:
                      const QString& productID);
     void soldOutDialogue(const QString& productID, const QString& productName);
     void setBasketButtonsEnabled(bool enabled);
+    // The label field takes the keyboard, where the next scan belongs (on the sale tab).
+    void giveLabelTheKeyboard();
     int focusedBasketRow() const;
     // The sale tab as for a new customer: no mode, no buyer, no basket, empty views.
     void resetSaleTab();

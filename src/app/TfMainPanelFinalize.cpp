@@ -21,6 +21,8 @@ void TfMainPanel::connectFinalizeHandlers() {
                    &TfMainPanel::FinalizeSellButtonClick);
     connectGuarded(GenerateReportForSellButton, &QPushButton::clicked, this, dialogs,
                    &TfMainPanel::GenerateReportForSellButtonClick);
+    for (QPushButton* button : {FinalizeSellButton, GenerateReportForSellButton})
+        connect(button, &QPushButton::clicked, this, &TfMainPanel::giveLabelTheKeyboard);
 
     // The editor hands back by pressing the finalisation button, which must act even while the
     // button is disabled (no mode chosen): it calls the handler itself.

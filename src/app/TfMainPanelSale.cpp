@@ -63,6 +63,12 @@ void TfMainPanel::connectSaleHandlers() {
     };
     for (const auto& [button, handler] : buttons)
         connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
+    // Whatever a step of the sale asked or showed, and however it ended, the next scan belongs
+    // in the label field: these run after the handlers above.
+    for (QPushButton* button : {ChangeAmountOfChoosenProductToSellButton,
+                                DeleteCurrentSummaryPositionButton, CancelCurrentSellingButton})
+        connect(button, &QPushButton::clicked, this, &TfMainPanel::giveLabelTheKeyboard);
+    connect(WorkerIDEdit, &QLineEdit::returnPressed, this, &TfMainPanel::giveLabelTheKeyboard);
 
     // A worker chosen from the list goes into the worker ID field, as if typed there.
     fListOfWorkers->setSaleTab(WorkerIDEdit, fEditWorkerData);
@@ -143,6 +149,11 @@ void TfMainPanel::SellRadioButtonClick() {
     cxSummaryGrid->setCurrentWidget(cxSummaryGridDBTableView1);
     RefreshSummaryGrid();
     ProductIDEdit->setFocus();
+}
+
+void TfMainPanel::giveLabelTheKeyboard() {
+    if (cxMainPageControl->currentWidget() == cxSellTabSheet)
+        ProductIDEdit->setFocus();
 }
 
 void TfMainPanel::setBasketButtonsEnabled(bool enabled) {

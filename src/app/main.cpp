@@ -7,6 +7,7 @@
 #include "db/ConnectionSettings.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
+#include "platform/ScannerGuard.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     if (!commandLine.folder().isEmpty())
         QDir::setCurrent(commandLine.folder());
 
+    ScannerGuard scannerGuard;
+    scannerGuard.install();
     QtDialogs dialogs;
     const std::unique_ptr<TfMainPanel> fMainPanel =
         startTill(dialogs, Regional::polish(), [] { return ConnectionSettings::load(); });

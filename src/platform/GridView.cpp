@@ -14,6 +14,8 @@ GridView::GridView(QWidget* parent, const Regional& regional)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as everywhere else; the arrows walk the rows.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     // Start unsorted (a header's default indicator would sort column 0 at once), and let a third
     // click on a header return to the order the rows were written in.

@@ -129,7 +129,9 @@ TEST_F(WorkerListDialogTest, AChosenWorkerBecomesTheBuyerInSaleMode) {
     EXPECT_EQ(shownSince(before), QStringList({chooseQuestion, chooseQuestion}));
     EXPECT_EQ(workerIDEdit->text(), QStringLiteral("0042"));
     EXPECT_EQ(till.window.buyerId(), QStringLiteral("0042"));
-    EXPECT_EQ(till.window.focusWidget(), workerIDEdit);
+    // The Enter handed over ends in the worker field like a typed one: the next scan belongs in
+    // the label field.
+    EXPECT_EQ(till.window.focusWidget(), till.control(QStringLiteral("ProductIDEdit")));
     EXPECT_FALSE(list->isVisible());
 }
 

@@ -1,0 +1,95 @@
+#include "platform/ScannerGuard.h"
+
+#include "platform/MyMessageDialog.h"
+#include "platform/QtDialogs.h"
+#include "support/Keyboard.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a scanner does: the label and Enter, every key pressed and released at once, all queued
+// before the till can take the first one.
+class ScannerGuardTest : public ::testing::Test {
+protected:
+    ScannerGuardTest() { guard.install(); }
+
+    ScannerGuard guard;
+    QSignalSpy refused{&guard, &ScannerGuard::burstRefused};
+};
+
+TEST_F(ScannerGuardTest, AScanNeverAnswersAQuestion) {
+    struct Case {
+        const char* name;
+        int scanAfter; // ms after the question appeared
+        Qt::Key person;
+        int answer;
+    };
+    const Case cases[] = {
+        {"a scan as the question opens", 0, Qt::Key_Escape, ModalResult::No},
+        {"a scan while the question is armed", 150, Qt::Key_Escape, ModalResult::No},
+        {"a scan later on", 600, Qt::Key_Escape, ModalResult::No},
+        {"the person may still say yes", 600, Qt::Key_Return, ModalResult::Yes},
+    };
+    for (const Case& c : cases) {
+        bool openAfterScan = false;
+        const auto steps =
+            schedule({{c.scanAfter, [] { scannerTypes(QStringLiteral("A/31005/1")); }},
+                      {std::max(c.scanAfter, ScannerGuard::armingTime) + 150 - c.scanAfter,
+                       [&] {
+                           openAfterScan = QApplication::activeModalWidget() != nullptr;
+                           personPresses(c.person);
+                       }},
+                      {300, closeWhatIsStillOpen}});
+        const int answer = MyMessageDialog(QStringLiteral("Czy cofnąć zakup?"),
+                                           MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No,
+                                           {QStringLiteral("TAK"), QStringLiteral("NIE")});
+        EXPECT_TRUE(openAfterScan) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+    }
+    EXPECT_GE(refused.count(), 2); // every scan after the arming time was refused visibly
+}
+
+TEST_F(ScannerGuardTest, AScanIntoAnInputBoxIsRefusedWholeAndTypingStillWorks) {
+    QtDialogs dialogs;
+    QString seenAfterScan = QStringLiteral("(not seen)");
+    const auto steps =
+        schedule({{ScannerGuard::armingTime + 100, [] { scannerTypes(QStringLiteral("P-2001")); }},
+                  {100,
+                   [&] {
+                       seenAfterScan = keyboardOwner()->property("text").toString();
+                       personTypes(QStringLiteral("3"));
+                       personPresses(Qt::Key_Return);
+                   }},
+                  {500, closeWhatIsStillOpen}});
+    EXPECT_EQ(
+        dialogs.inputBox(QStringLiteral("Proszę podać nową ilość"), QStringLiteral("Nowa ilość: ")),
+        QStringLiteral("3"));
+    EXPECT_EQ(seenAfterScan, QString()); // not even the first character was taken
+    EXPECT_EQ(refused.count(), 1);
+}
+
+TEST_F(ScannerGuardTest, AWindowThatIsNotModalTakesAScanAsTyped) {
+    QLineEdit field; // where scanning belongs
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    scannerTypes(QStringLiteral("31027"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(field.text(), QStringLiteral("31027"));
+    EXPECT_EQ(refused.count(), 0);
+}
+
+} // namespace
