@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -264,6 +265,11 @@ void TfMainPanel::cxReportForSellsTabSheetShow() {
     GenerateReportButton->setEnabled(false);
     dateFrom = QDateTime::currentDateTime();
     dateTo = dateFrom;
+    // The pickers show the range a query would read. Setting them is no change by the cashier,
+    // so it queries nothing.
+    const QSignalBlocker quietFrom(DateFromTimePicker), quietTo(DateToTimePicker);
+    DateFromTimePicker->setDate(dateFrom.date());
+    DateToTimePicker->setDate(dateTo.date());
 }
 
 // The counter keeps the question away until start-up has finished, and asks it only once for

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -130,13 +131,24 @@ bool ArticleImport::importRecords(const ArticleCsvReader& reader) {
     return true;
 }
 
+namespace {
+
+// A spreadsheet saves an empty-looking cell as "   ": after unquoting, blanks alone are as
+// empty as the unquoted field the reader trims.
+bool isBlank(const QString& field) {
+    return std::all_of(field.begin(), field.end(),
+                       [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+}
+
+} // namespace
+
 // Nothing of a line is converted before it is needed: a line without its key fields converts
 // nothing, the existence check converts the integers, only a new article's write the decimals.
 void ArticleImport::importRecord(const ArticleCsvReader& reader, int record) {
     const QString odwoId = reader.field(record, OdwoId);
     const QString ab = reader.field(record, Ab);
     const QString name = reader.field(record, Nazwa);
-    if (odwoId.isEmpty() || ab.isEmpty() || name.isEmpty())
+    if (isBlank(odwoId) || isBlank(ab) || isBlank(name))
         return appendRejected(QStringLiteral("Pusty rekord"), odwoId, ab, name);
 
     const ArticleLine line = articleLine(reader, record);

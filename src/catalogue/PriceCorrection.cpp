@@ -33,6 +33,19 @@ enum PriceListColumn {
     PriceWithTaxColumn = 10
 };
 
+// The database keeps prices to the cent: a price with more decimals would be stored rounded
+// while the list showed it, and computed its gross price, unrounded.
+// (A second point makes no price at all; the database refuses that one.)
+bool hasMoreThanTwoDecimals(const QString& price) {
+    qsizetype decimals = 0;
+    for (qsizetype i = price.indexOf(QLatin1Char('.')) + 1; i > 0 && i < price.size(); ++i) {
+        if (!price[i].isDigit())
+            break;
+        ++decimals;
+    }
+    return decimals > 2;
+}
+
 } // namespace
 
 QList<GridColumn> modifyPricesColumns() {
@@ -101,6 +114,11 @@ void PriceCorrection::ModifyPriceButtonClick() {
     }
     if (newPrice.isEmpty()) {
         dialogs.showMessage(QStringLiteral("Wprowadź cenę w celu jej zmodyfikowania"));
+        return;
+    }
+    if (hasMoreThanTwoDecimals(newPrice)) {
+        dialogs.showMessage(
+            QStringLiteral("Cena może mieć najwyżej dwie cyfry po kropce, spróbuj ponownie"));
         return;
     }
 

@@ -18,6 +18,19 @@ void refuseReadableSecret(const QString& iniFile) {
                 .toStdString());
 }
 
+// The same rule for the file and the environment: a whole number from 1 to 65535.
+int portNumber(const QString& text, const QString& where) {
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw SettingsError(
+            QStringLiteral(
+                "Numer portu bazy danych (%1) musi być liczbą od 1 do 65535, a jest: „%2”")
+                .arg(where, text)
+                .toStdString());
+    return port;
+}
+
 } // namespace
 
 QString ConnectionSettings::attachString() const {
@@ -52,6 +65,7 @@ ConnectionSettings ConnectionSettings::load() {
 ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env,
                                             const QString& iniFile) {
     ConnectionSettings s;
+    QString portText, portSource;
     if (QFileInfo::exists(iniFile)) {
         QSettings ini(iniFile, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError)
@@ -63,7 +77,10 @@ ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env,
             s.password = ini.value(QStringLiteral("password")).toString();
         }
         s.host = ini.value(QStringLiteral("host")).toString();
-        s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+        if (ini.contains(QStringLiteral("port"))) {
+            portText = ini.value(QStringLiteral("port")).toString();
+            portSource = QStringLiteral("port w pliku %1").arg(iniFile);
+        }
         s.databasePath = ini.value(QStringLiteral("path")).toString();
         s.user = ini.value(QStringLiteral("user"), s.user).toString();
     }
@@ -76,12 +93,11 @@ ConnectionSettings ConnectionSettings::load(const QProcessEnvironment& env,
     override("TARVIK_DB_PATH", s.databasePath);
     override("TARVIK_DB_USER", s.user);
     override("TARVIK_DB_PASSWORD", s.password);
-    if (env.contains(QStringLiteral("TARVIK_DB_PORT"))) {
-        bool ok = false;
-        s.port = env.value(QStringLiteral("TARVIK_DB_PORT")).toInt(&ok);
-        if (!ok || s.port <= 0 || s.port > 65535)
-            throw SettingsError("TARVIK_DB_PORT nie jest poprawnym numerem portu");
-    }
+    override("TARVIK_DB_PORT", portText);
+    if (env.contains(QStringLiteral("TARVIK_DB_PORT")))
+        portSource = QStringLiteral("TARVIK_DB_PORT");
+    if (!portSource.isEmpty())
+        s.port = portNumber(portText, portSource);
 
     if (s.databasePath.isEmpty())
         s.databasePath = s.embedded() ? defaultEmbeddedPath(env) : serverDefaultPath;

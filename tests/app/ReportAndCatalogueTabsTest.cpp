@@ -2,7 +2,9 @@
 
 #include "catalogue/PriceCorrection.h"
 #include "platform/GridView.h"
+#include "reports/SalesReport.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -94,6 +96,34 @@ TEST_F(ReportAndCatalogueTabsTest, AllSalesAreListedAndPreviewed) {
     const auto& last = till.dialogs.dialogs().back();
     EXPECT_EQ(last.kind, ScriptedDialogs::Kind::Preview);
     EXPECT_EQ(last.text, QStringLiteral("TRALEX_Raport_sprzedazy_dla_wszystkich_pracownikow"));
+}
+
+// Changing only "od" queries up to the day "do" shows.
+TEST_F(ReportAndCatalogueTabsTest, TheDatePickersShowTheRangeThatIsQueried) {
+    till.startUp();
+    const qsizetype shownBefore = till.dialogs.shown().size();
+    till.showTab(QStringLiteral("cxReportForSellsTabSheet"));
+    auto* from = till.control<QDateEdit>(QStringLiteral("DateFromTimePicker"));
+    auto* to = till.control<QDateEdit>(QStringLiteral("DateToTimePicker"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(from->date(), today);
+    EXPECT_EQ(to->date(), today);
+    auto* grid = till.control<GridView>(QStringLiteral("cxAllSellsGridDBTableView1"));
+    EXPECT_EQ(grid->rowCount(), 0); // showing the dates queried nothing
+    EXPECT_EQ(till.dialogs.shown().size(), shownBefore);
+
+    // The demo orders up to today, as the all-sales report lists them.
+    till.control<QRadioButton>(QStringLiteral("AllSellsRadioButton"))->click();
+    int untilToday = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        untilToday += QDateTime::fromString(grid->cellText(row, SellsDate),
+                                            QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+                          .date() <= today;
+
+    till.control<QRadioButton>(QStringLiteral("DateRangeRadioButton"))->click();
+    from->setDate(QDate(2000, 1, 1));
+    EXPECT_EQ(to->date(), today);
+    EXPECT_EQ(grid->rowCount(), untilToday);
 }
 
 } // namespace

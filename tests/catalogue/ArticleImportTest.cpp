@@ -133,8 +133,12 @@ TEST_F(ArticleImportTest, RejectedLinesAreListedAndTheRestWritten) {
 
 TEST_F(ArticleImportTest, LinesWithoutKeyFieldsNeedNoDatabase) {
     c.ibcdbTRALEX.close(); // any look-up would fail now
-    importText(";AB;Sofa;;;;x\n1;;Sofa\n");
-    EXPECT_EQ(gridRows(), (QStringList{"Pusty rekord||AB|Sofa", "Pusty rekord|1||Sofa"}));
+    // A spreadsheet saves every text cell quoted, an empty-looking one as blanks in quotes.
+    importText(";AB;Sofa;;;;x\n1;;Sofa\n"
+               "\"  \";\"AB\";\"Sofa\"\n\"2\";\"\t \";\"Sofa\"\n\"3\";\"AB\";\"   \"\n");
+    EXPECT_EQ(gridRows(), (QStringList{"Pusty rekord||AB|Sofa", "Pusty rekord|1||Sofa",
+                                       "Pusty rekord|  |AB|Sofa", "Pusty rekord|2|\t |Sofa",
+                                       "Pusty rekord|3|AB|   "}));
     EXPECT_EQ(dialogs.messages(), QStringList{succeededWithErrors});
 }
 

@@ -14,6 +14,8 @@ namespace {
 const QString notANumber =
     QStringLiteral("Podana cena nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie");
 const QString noPrice = QStringLiteral("Wprowadź cenę w celu jej zmodyfikowania");
+const QString tooManyDecimals =
+    QStringLiteral("Cena może mieć najwyżej dwie cyfry po kropce, spróbuj ponownie");
 const QString loadFailed = QStringLiteral("Nie udało załadować się danych o wszystkich produktach");
 
 constexpr int nameColumn = 2, priceColumn = 9, grossColumn = 10;
@@ -117,7 +119,10 @@ TEST_F(PriceCorrectionTest, RefusedPricesChangeNothing) {
                  {"-5", notANumber},
                  {" 12", notANumber},
                  {"12zł", notANumber},
-                 {"", noPrice}};
+                 {"", noPrice},
+                 {"10.555", tooManyDecimals},
+                 {".125", tooManyDecimals},
+                 {"10.500", tooManyDecimals}};
     prices.RefreshDataButtonClick();
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.typed.toStdString());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@ QProcessEnvironment env(std::initializer_list<std::pair<const char*, const char*
 
 class ConnectionSettingsTest : public ::testing::Test {
 protected:
-    QString writeIni(const QByteArray& text, QFile::Permissions perms) {
-        const QString path = dir.filePath(QStringLiteral("tarvik.conf"));
+    QString writeIni(const QByteArray& text, QFile::Permissions perms,
+                     const QString& name = QStringLiteral("tarvik.conf")) {
+        const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
@@ -65,7 +67,51 @@ TEST_F(ConnectionSettingsTest, EnvironmentOverridesTheFile) {
 
     s = ConnectionSettings::load(env({{"TARVIK_DB_HOST", "serwer"}}), noFile());
     EXPECT_EQ(s.databasePath, QStringLiteral("/baza/tarvik.fdb"));
-    EXPECT_THROW(ConnectionSettings::load(env({{"TARVIK_DB_PORT", "x"}}), noFile()), SettingsError);
+}
+
+// The file and the environment refuse the same ports with the same message.
+TEST_F(ConnectionSettingsTest, APortOutside1To65535IsRefusedFromEitherSource) {
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    // A file of its own for each port: QSettings keeps what it read of a file and may not see
+    // a rewrite of the same size within the same second.
+    const auto iniFor = [&](const QByteArray& port) {
+        return dir.filePath(QStringLiteral("tarvik-%1.conf").arg(QString::fromUtf8(port.toHex())));
+    };
+    const auto fromFile = [&](const QByteArray& port) {
+        return ConnectionSettings::load(env({}),
+                                        writeIni("[database]\nhost=serwer\nport=" + port + "\n",
+                                                 ownerOnly, QFileInfo(iniFor(port)).fileName()));
+    };
+    const auto fromEnvironment = [&](const QByteArray& port) {
+        return ConnectionSettings::load(
+            env({{"TARVIK_DB_HOST", "serwer"}, {"TARVIK_DB_PORT", port.constData()}}), noFile());
+    };
+    for (const QByteArray port : {"abc", "0", "-1", "65536", "99999", "", "30 50"}) {
+        SCOPED_TRACE(port.toStdString());
+        const auto message = [&](const QString& where) {
+            return QStringLiteral("Numer portu bazy danych (%1) musi być liczbą od 1 do 65535, a "
+                                  "jest: „%2”")
+                .arg(where, QString::fromUtf8(port));
+        };
+        try {
+            fromFile(port);
+            ADD_FAILURE() << "the file's port was taken";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      message(QStringLiteral("port w pliku ") + iniFor(port)));
+        }
+        try {
+            fromEnvironment(port);
+            ADD_FAILURE() << "the environment's port was taken";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), message(QStringLiteral("TARVIK_DB_PORT")));
+        }
+    }
+    for (const QByteArray port : {"1", "65535", " 3051 "}) {
+        SCOPED_TRACE(port.toStdString());
+        EXPECT_EQ(fromFile(port).port, port.trimmed().toInt());
+        EXPECT_EQ(fromEnvironment(port).port, port.trimmed().toInt());
+    }
 }
 
 TEST_F(ConnectionSettingsTest, APasswordInAFileOthersCanReadIsRefused) {

@@ -227,8 +227,7 @@ TEST_F(SalesReportTest, OneWorkerWithACountOfZeroIsAnEmptyButReportableList) {
 }
 
 TEST_F(SalesReportTest, DateRangeQueriesTheStoredBoundsNotThePickers) {
-    // The window's start: the pickers show 21.11.2019, the bounds are the moment the report tab
-    // was first shown.
+    // Pickers that show another day than the bounds: only the bounds are queried.
     from.setDate(QDate(2019, 11, 21));
     to.setDate(QDate(2019, 11, 21));
     dateFrom = dateTo = QDateTime::currentDateTime();
@@ -241,7 +240,7 @@ TEST_F(SalesReportTest, DateRangeQueriesTheStoredBoundsNotThePickers) {
     EXPECT_TRUE(to.isEnabled());
     EXPECT_FALSE(button.isEnabled());
 
-    // The upper picker still shows 21.11.2019, but the upper bound is today.
+    // The upper picker shows 21.11.2019, but the upper bound is today.
     pick(from, QDate(2020, 2, 1));
     EXPECT_EQ(dateFrom, QDateTime(QDate(2020, 2, 1), QTime(0, 0)));
     EXPECT_EQ(grid.rowCount(), 4);
