@@ -76,7 +76,7 @@ void QtDialogs::printPreview(const GridPrinter& report) {
 void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
     QFileDialog chooser(
         &preview, QStringLiteral("Zapisz raport jako PDF"),
-        QDir::current().filePath(safeFileName(report.link().title) + QStringLiteral(".pdf")),
+        QDir::current().filePath(safeFileName(report.link().title, QStringLiteral(".pdf"))),
         QStringLiteral("Dokumenty PDF (*.pdf)"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(QStringLiteral("pdf"));

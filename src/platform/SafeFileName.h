@@ -7,3 +7,8 @@
 // name and every control character becomes '_', so the name can never leave the folder it is
 // meant for nor fail to be created there. Dots stay: they may be part of a date.
 QString safeFileName(const QString& name);
+
+// The safe name of `name` followed by `tail` (a page number, an extension), with `name` cut
+// short where needed so that the whole fits the file system's 255 bytes, with room left for the
+// temporary name a save uses beside it. The tail is always kept whole.
+QString safeFileName(const QString& name, const QString& tail);

@@ -1,6 +1,7 @@
 #include "reports/GridCsv.h"
 
 #include "platform/DisplayedGrid.h"
+#include "platform/SafeFileName.h"
 #include "platform/SafeFileWriter.h"
 
 namespace {
@@ -56,5 +57,5 @@ void writeGridCsv(const GridView& grid, const QString& path) {
 
 QString csvFileName(const QString& baseName) {
     const qsizetype dot = baseName.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? baseName : baseName.left(dot)) + QStringLiteral(".csv");
+    return safeFileName(dot < 0 ? baseName : baseName.left(dot), QStringLiteral(".csv"));
 }

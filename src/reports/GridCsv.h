@@ -17,5 +17,6 @@ QByteArray gridCsv(const GridView& grid);
 void writeGridCsv(const GridView& grid, const QString& path);
 
 // The CSV file name of a report's base name: from the base name's last '.' on the text is
-// replaced by ".csv"; a base name without a '.' gets ".csv" appended.
+// replaced by ".csv"; a base name without a '.' gets ".csv" appended. The name is made safe
+// and short enough (safeFileName), so the file stays in the folder meant for it.
 QString csvFileName(const QString& baseName);

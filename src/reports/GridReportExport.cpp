@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/MyMessageDialog.h"
-#include "platform/SafeFileName.h"
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
 
@@ -42,7 +41,7 @@ void GridReportExport::generate(const GridView& grid, const PrintLink& link) {
 // The base name may carry dates in the workstation's short form; whatever they hold, the file
 // stays in the current folder.
 void GridReportExport::exportCsv(const GridView& grid, const QString& baseName) {
-    writeGridCsv(grid, QDir::current().filePath(csvFileName(safeFileName(baseName))));
+    writeGridCsv(grid, QDir::current().filePath(csvFileName(baseName)));
     dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w "
                                        "której znajduje się program (plik .exe), czyli: \r\n") +
                         QDir::toNativeSeparators(QDir::currentPath()));

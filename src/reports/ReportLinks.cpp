@@ -16,8 +16,8 @@ QFont reportFont(qreal points) {
     return font;
 }
 
-// The sales report is printed a point larger than the other grids.
-QFont salesFont() {
+// The report of all sales is printed a point larger than the other grids.
+QFont allSalesFont() {
     return reportFont(9);
 }
 
@@ -30,12 +30,13 @@ QFont defaultFont() {
 PrintLink dxcpPrintGridReportForSellsLink1() {
     return {QStringLiteral("TRALEX_Raport_sprzedazy_dla_wszystkich_pracownikow"),
             QStringLiteral("RAPORT SPRZEDAŻY DLA WSZYSTKICH PRACOWNIKÓW"), gridMargins,
-            salesFont()};
+            allSalesFont()};
 }
 
 PrintLink dxcpPrintGridReportForSellsLink2() {
     return {QStringLiteral("TRALEX_Raport_sprzedazy_dla_wybranego_pracownika"),
-            QStringLiteral("RAPORT SPRZEDAŻY DLA WYBRANEGO PRACOWNIKA"), gridMargins, salesFont()};
+            QStringLiteral("RAPORT SPRZEDAŻY DLA WYBRANEGO PRACOWNIKA"), gridMargins,
+            defaultFont()};
 }
 
 PrintLink dxcpPrintGridReportForSellsLink3(const QDateTime& dateFrom, const QDateTime& dateTo,
@@ -43,7 +44,8 @@ PrintLink dxcpPrintGridReportForSellsLink3(const QDateTime& dateFrom, const QDat
     return {QStringLiteral("TRALEX_Raport_sprzedazy_dla_wybranego_zakresu_dat_od_") +
                 regional.formatDate(dateFrom.date()) + QStringLiteral("_do_") +
                 regional.formatDate(dateTo.date()),
-            QStringLiteral("RAPORT SPRZEDAŻY DLA WYBRANEGO ZAKRESU DAT"), gridMargins, salesFont()};
+            QStringLiteral("RAPORT SPRZEDAŻY DLA WYBRANEGO ZAKRESU DAT"), gridMargins,
+            defaultFont()};
 }
 
 PrintLink dxcpPrintGridReportImportCSVLink1() {

@@ -272,8 +272,8 @@ void removePagesFrom(int page, const QString& firstName, const QString& surname)
 QString statementFileName(const QString& firstName, const QString& surname, int page) {
     const QString outputName = QStringLiteral("TRALEX_tarvik_oświadczenie_") + firstName +
                                QLatin1Char('_') + surname + QStringLiteral(".jpeg");
-    return safeFileName(outputName.left(outputName.indexOf(QLatin1Char('.')))) +
-           QString::number(page) + QStringLiteral(".jpg");
+    return safeFileName(outputName.left(outputName.indexOf(QLatin1Char('.'))),
+                        QString::number(page) + QStringLiteral(".jpg"));
 }
 
 QDate currentServerDate(StoredProc& ibcspCurrentServerDate) {

@@ -1,6 +1,7 @@
 #include "platform/GridPrinter.h"
 #include "platform/GridView.h"
 #include "platform/QtDialogs.h"
+#include "platform/Regional.h"
 #include "reports/ReportLinks.h"
 #include "reports/SalesReport.h"
 
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -141,6 +143,26 @@ TEST_F(GridPrinterTest, HeaderFooterAndGridSitWhereTheLinkSays) {
         EXPECT_NEAR(firstCaption.left(), (k.left + 0.8) * pointsPerMm, 1.5);
         EXPECT_NEAR(firstCaption.top(), (k.top + 0.8) * pointsPerMm, 1.5);
     }
+}
+
+// The report of all sales prints its cells at 9 points; every other report at the links' common
+// default, as the PDF's word boxes show.
+TEST_F(GridPrinterTest, OnlyTheAllSalesReportPrintsLarger) {
+    fillSalesGrid(grid, 1);
+    const auto cellHeight = [&](const PrintLink& link) {
+        GridPrinter(grid, link).writePdf(pdf);
+        return wordBox(pdf, QStringLiteral("Wiśniewska")).height();
+    };
+    const Regional& pl = Regional::polish();
+    const qreal allSales = cellHeight(dxcpPrintGridReportForSellsLink1());
+    const qreal standard = cellHeight(dxcpPrintModifyPricesGridLink1());
+    ASSERT_GT(standard, 0);
+    EXPECT_NEAR(allSales / standard, 9.0 / 8.0, 0.02);
+    EXPECT_NEAR(cellHeight(dxcpPrintGridReportForSellsLink2()), standard, 0.01);
+    EXPECT_NEAR(cellHeight(dxcpPrintGridReportForSellsLink3(QDateTime::currentDateTime(),
+                                                            QDateTime::currentDateTime(), pl)),
+                standard, 0.01);
+    EXPECT_NEAR(cellHeight(dxcpPrintGridReportImportCSVLink1()), standard, 0.01);
 }
 
 TEST_F(GridPrinterTest, AnEmptyGridIsOnePageOfHeadersAndHiddenColumnsAreLeftOut) {

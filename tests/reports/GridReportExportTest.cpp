@@ -85,8 +85,12 @@ TEST_F(GridReportExportTest, CsvFileNames) {
     };
     for (const Case& k :
          {Case{"TRALEX_Raport", "TRALEX_Raport.csv"}, Case{"raport.txt", "raport.csv"},
-          Case{"a.b.c", "a.b.csv"}, Case{".ukryty", ".csv"}})
+          Case{"a.b.c", "a.b.csv"}, Case{".ukryty", ".csv"},
+          Case{"od_01/02/2020_do_29/02/2020", "od_01_02_2020_do_29_02_2020.csv"}})
         EXPECT_EQ(csvFileName(QString::fromUtf8(k.base)), QString::fromUtf8(k.file)) << k.base;
+    // Cut to what the file system takes, the extension kept.
+    const QString longName = csvFileName(QString(300, QChar(u'ł')));
+    EXPECT_EQ(longName, QString(122, QChar(u'ł')) + QStringLiteral(".csv"));
 }
 
 // The date-range report is named after its bounds in the workstation's short date form; the

@@ -344,6 +344,24 @@ TEST(StatementTest, FileNameOfAPage) {
             QString::fromUtf8(k.file));
 }
 
+// Every worker can get a statement: a name too long for the file system is cut short, the page
+// number and the extension stay, and the file is written into the current folder.
+TEST(StatementFilesTest, AVeryLongNameStillGivesAFile) {
+    InTemporaryFolder folder;
+    const QString firstName(150, QChar(u'Ż')),
+        surname = QStringLiteral("Nowak/") + QString(150, 'k');
+    for (int page : {1, 12}) {
+        const QString name = statementFileName(firstName, surname, page);
+        EXPECT_LE(QFile::encodeName(name).size(), 255 - 7);
+        EXPECT_TRUE(name.startsWith(QStringLiteral("TRALEX_tarvik_oświadczenie_ŻŻŻ")));
+        EXPECT_TRUE(name.endsWith(QStringLiteral("Ż%1.jpg").arg(page))) << name.toStdString();
+    }
+    const Statement statement(QDate(2026, 12, 5), firstName + QLatin1Char(' ') + surname,
+                              basketOf(1));
+    writeStatementFiles(statement, firstName, surname);
+    EXPECT_EQ(folder.files(), QStringList{statementFileName(firstName, surname, 1)});
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // A database whose server says it is 5 December 2026, late in the evening.
