@@ -178,7 +178,11 @@ TEST_F(SalesReportTest, NoOrdersLeaveAnEmptyGridWithoutAWord) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// Anna Nowak is 1002 and P-1002 in the database's roster: her report lists the orders made under
+// either number, whichever is typed. A number no worker has lists the orders made under it.
 TEST_F(SalesReportTest, OneWorker) {
+    db.exec(QStringLiteral("INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME) "
+                           "VALUES (2, '1002', 'P-1002', 'Anna', 'Nowak');\n"));
     struct Case {
         const char* typed;
         QStringList messages;
@@ -191,8 +195,9 @@ TEST_F(SalesReportTest, OneWorker) {
          {QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy")},
          0,
          false},
-        {"1002", {}, 3, true},
-        {"P-1002", {}, 1, true},
+        {"1002", {}, 4, true},
+        {"P-1002", {}, 4, true},
+        {"9999", {}, 1, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

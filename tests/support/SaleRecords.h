@@ -19,7 +19,8 @@ struct SoldOrder {
     }
 };
 
-// The orders stored for a worker ID, oldest first.
+// The orders stored under exactly this worker ID, oldest first (the procedure also lists those
+// under the worker's other number).
 inline std::vector<SoldOrder> ordersOf(DbComponents& db, const QString& workerId) {
     StoredProc& orders = db.ibcspGetWorkerOrders;
     orders.close();
@@ -27,9 +28,10 @@ inline std::vector<SoldOrder> ordersOf(DbComponents& db, const QString& workerId
     orders.open();
     std::vector<SoldOrder> found;
     readListRows(orders, "COUNT_WORKER_ORDERS_TO_RETURN", [&](StoredProc& p) {
-        found.push_back({p.asString("LABEL_TO_RETURN"), p.asString("AMOUNT_TO_RETURN"),
-                         p.asString("ADDRESS_TO_RETURN"), p.asString("POST_CODE_TO_RETURN"),
-                         p.asString("STREET_TO_RETURN"), p.asString("INSTITUTION_TO_RETURN")});
+        if (p.asString("USER_ID_TO_RETURN") == workerId)
+            found.push_back({p.asString("LABEL_TO_RETURN"), p.asString("AMOUNT_TO_RETURN"),
+                             p.asString("ADDRESS_TO_RETURN"), p.asString("POST_CODE_TO_RETURN"),
+                             p.asString("STREET_TO_RETURN"), p.asString("INSTITUTION_TO_RETURN")});
     });
     orders.close();
     return found;
