@@ -2,6 +2,7 @@
 
 #include "catalogue/ArticleImport.h"
 #include "catalogue/PriceCorrection.h"
+#include "db/Backup.h"
 #include "db/ConnectionSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/GridPanel.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -48,7 +52,8 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
                          const ConnectionSettings& settings)
     : dialogs(dialogs)
     , regional(regional)
-    , db(regional) {
+    , db(regional)
+    , settings(settings) {
     db.ibcdbTRALEX.open(settings);
 
     setWindowTitle(QStringLiteral("Tarvik - okno główne"));
@@ -302,7 +307,24 @@ void TfMainPanel::shutdown() {
     } catch (const std::exception& e) {
         dialogs.showError(QString::fromUtf8(e.what()));
     }
+    writeDailyBackup();
     ended = true;
     close();
     emit tillEnded();
+}
+
+// A server's database is backed up on the server. A failed backup is told and the till still ends:
+// the database itself is whole, and the cashier must not be kept at the till by it.
+void TfMainPanel::writeDailyBackup() {
+    if (dailyBackupFolder.isEmpty() || !settings.embedded())
+        return;
+    try {
+        backup::daily(settings, dailyBackupFolder, QDate::currentDate(), regional);
+    } catch (const DbError& e) {
+        const QString reason =
+            QStringLiteral("Nie udało się zapisać dziennej kopii bazy danych w folderze %1:\n%2")
+                .arg(QDir::toNativeSeparators(dailyBackupFolder), e.message());
+        std::fprintf(stderr, "Tarvik: %s\n", reason.toLocal8Bit().constData());
+        dialogs.showError(reason);
+    }
 }

@@ -52,6 +52,10 @@ public:
     // cashier's session, which asks nothing.
     void shutdown();
 
+    // After the shutdown step, a till on its own database file keeps a backup of the day in
+    // this folder (none when it is empty, as in tests).
+    void keepDailyBackups(const QString& folder) { dailyBackupFolder = folder; }
+
 signals:
     // The shutdown step has run: the database is closed and the application is to end.
     void tillEnded();
@@ -116,10 +120,13 @@ private:
     void checkWorkerData();
 
     void downloadWorkers();
+    void writeDailyBackup();
 
     Dialogs& dialogs;
     const Regional& regional;
     DbComponents db;
+    const ConnectionSettings settings;
+    QString dailyBackupFolder;
 
     int delayForClosingApp = 0;
     QDateTime dateFrom;

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/TfMainPanel.h"
 #include "app/TillStart.h"
+#include "db/Backup.h"
 #include "db/ConnectionSettings.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     if (!fMainPanel)
         return 1;
     dialogs.setParentWidget(fMainPanel.get());
+    fMainPanel->keepDailyBackups(backup::dailyFolder(QProcessEnvironment::systemEnvironment()));
     // The till ends only through its shutdown step; the message loop ends with it.
     QObject::connect(fMainPanel.get(), &TfMainPanel::tillEnded, &app,
                      [] { QCoreApplication::exit(0); });

@@ -1,9 +1,11 @@
-// Creates, upgrades, backs up and restores Tarvik databases; see usage() below.
+// Creates, upgrades, backs up and restores Tarvik databases; see the commands below.
 //
 // To make a database for a Firebird server, run it as the server's user (firebird) so that
 // the server owns the file.
 
 #include "Version.h"
+#include "db/Backup.h"
+#include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "platform/Regional.h"
@@ -16,9 +18,17 @@
 
 namespace {
 
-const char* const commands = "Polecenia:\n"
-                             "  create PLIK [--demo] [--buffered]  nowa baza danych\n"
-                             "  migrate PLIK                       uaktualnienie bazy danych\n";
+const char* const commands =
+    "Polecenia:\n"
+    "  create PLIK [--demo] [--buffered]  nowa baza danych\n"
+    "  migrate PLIK                       uaktualnienie bazy danych\n"
+    "  backup KOPIA.fbk                   kopia bazy danych kasy\n"
+    "  restore KOPIA.fbk BAZA             odtworzenie kopii do nowej bazy\n"
+    "\n"
+    "backup i restore dotyczą bazy z ustawień kasy (zmienne TARVIK_DB_*,\n"
+    "plik tarvik.conf). Z serwerem robi je SYSDBA (TARVIK_DB_USER=SYSDBA),\n"
+    "a pliki KOPIA i BAZA leżą na serwerze. Bazę, którą ma otwartą kasa\n"
+    "na własnym pliku, kopiuje się po zamknięciu kasy.\n";
 
 int usage(const QCommandLineParser& parser) {
     std::fprintf(stderr, "%s\n%s", parser.helpText().toLocal8Bit().constData(), commands);
@@ -42,7 +52,8 @@ int main(int argc, char** argv) {
         QStringLiteral("buffered"),
         QStringLiteral("create: bez wymuszonego zapisu (tylko kopie testowe)."));
     parser.addOptions({demo, buffered});
-    parser.addPositionalArgument(QStringLiteral("polecenie"), QStringLiteral("create, migrate"));
+    parser.addPositionalArgument(QStringLiteral("polecenie"),
+                                 QStringLiteral("create, migrate, backup, restore"));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "tarvik-dbtool: %s\n", parser.errorText().toLocal8Bit().constData());
         return usage(parser);
@@ -70,9 +81,16 @@ int main(int argc, char** argv) {
         } else if (command == QLatin1String("migrate") && args.size() == 2 && !createOptions) {
             const int schemaVersion = databaseFile::migrate(args[1], Regional::polish());
             std::printf("schema version %d\n", schemaVersion);
+        } else if (command == QLatin1String("backup") && args.size() == 2 && !createOptions) {
+            backup::backup(ConnectionSettings::load(), args[1], Regional::polish());
+        } else if (command == QLatin1String("restore") && args.size() == 3 && !createOptions) {
+            backup::restore(ConnectionSettings::load(), args[1], args[2], Regional::polish());
         } else {
             return usage(parser);
         }
+    } catch (const SettingsError& e) {
+        std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
+        return 1;
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;

@@ -5,9 +5,12 @@
 #include "workers/WorkerRoster.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,6 +58,38 @@ TEST(TfMainPanelTest, ATillWhoseDatabaseRefusesToCloseStillEnds) {
     EXPECT_TRUE(till.dialogs.errors().constFirst().contains(QLatin1String("open transactions")))
         << till.dialogs.errors().constFirst().toStdString();
     stray->release();
+}
+
+TEST(TfMainPanelTest, ATillOnItsOwnFileKeepsABackupOfTheDayWhenItCloses) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("tarvik/backup"));
+    {
+        Till till;
+        till.window.keepDailyBackups(folder);
+        till.dialogs.answerConfirm(6);
+        EXPECT_TRUE(till.window.close());
+        EXPECT_TRUE(till.dialogs.errors().isEmpty());
+    }
+    const QString today =
+        QStringLiteral("tarvik-%1.fbk").arg(QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{today});
+    EXPECT_GT(QFileInfo(QDir(folder).filePath(today)).size(), 0);
+
+    // A backup that cannot be written is told, and the till ends all the same.
+    QFile blocker(dir.filePath(QStringLiteral("plik")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    Till till;
+    QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
+    till.window.keepDailyBackups(blocker.fileName() + QStringLiteral("/backup"));
+    till.dialogs.answerConfirm(6);
+    EXPECT_TRUE(till.window.close());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(till.connected());
+    ASSERT_EQ(till.dialogs.errors().size(), 1);
+    EXPECT_TRUE(till.dialogs.errors().constFirst().startsWith(
+        QStringLiteral("Nie udało się zapisać dziennej kopii bazy danych w folderze %1")
+            .arg(blocker.fileName())))
+        << till.dialogs.errors().constFirst().toStdString();
 }
 
 TEST(TfMainPanelTest, TheCloseTabAsksOncePerVisitAfterStartUp) {

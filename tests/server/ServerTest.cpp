@@ -1,6 +1,8 @@
+#include "db/Backup.h"
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,66 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
         EXPECT_EQ(refused, 1) << "round " << round;
         EXPECT_EQ(stockOf(setup, odwoId), 0) << "round " << round;
         EXPECT_EQ(ordersOf(setup, QString::number(odwoId)), 1) << "round " << round;
+    }
+}
+
+TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
+    // Only the database's owner or the server's administrator may back it up.
+    ConnectionSettings admin = server;
+    admin.user = QStringLiteral("SYSDBA");
+    admin.password = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("TARVIK_TEST_SERVER_ADMIN_PASSWORD"));
+    if (admin.password.isEmpty())
+        GTEST_SKIP() << "no SYSDBA password given (scripts/test reads the server's)";
+    DbComponents till(pl);
+    till.ibcdbTRALEX.open(server);
+    const int odwoId = 800000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 50000);
+    const QString name = QStringLiteral("Półka w kopii");
+    addArticle(till, odwoId, name, 1000);
+
+    // The till keeps selling while the server writes the backup.
+    std::atomic<bool> backingUp{true};
+    std::atomic<int> sold{0};
+    std::thread selling([&] {
+        while (backingUp || sold < 3) {
+            buy(till, odwoId, name, QStringLiteral("kasa-1"));
+            ++sold;
+        }
+    });
+    // The files are the server's: they lie beside its database, in a folder of its own user.
+    const QString folder = QFileInfo(server.databasePath).path();
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString copy = folder + QStringLiteral("/kopia-%1.fbk").arg(stamp);
+    const QString restored = folder + QStringLiteral("/odtworzona-%1.fdb").arg(stamp);
+    try {
+        backup::backup(admin, copy, pl);
+    } catch (...) {
+        backingUp = false;
+        selling.join();
+        throw;
+    }
+    backingUp = false;
+    selling.join();
+    EXPECT_GE(sold, 3);
+
+    backup::restore(admin, copy, restored, pl);
+    ConnectionSettings restoredSettings = server;
+    restoredSettings.databasePath = restored;
+    DbComponents reader(pl);
+    reader.ibcdbTRALEX.open(restoredSettings);
+    // The copy is one consistent moment of the selling: every sale in it lowered the stock in it.
+    const qint64 stock = stockOf(reader, odwoId);
+    EXPECT_GE(stock, 1000 - sold);
+    EXPECT_EQ(ordersOf(reader, QString::number(odwoId)), 1000 - stock);
+    reader.closeAll();
+
+    // A restore never replaces a database; the till's own user may not back it up at all.
+    EXPECT_THROW(backup::restore(admin, copy, restored, pl), DbError);
+    try {
+        backup::backup(server, copy + QStringLiteral("2"), pl);
+        ADD_FAILURE() << "the till's user backed up the database";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("SYSDBA or owner"))) << e.what();
     }
 }
 
