@@ -21,6 +21,8 @@ namespace {
 const QString olRePlant = QStringLiteral("OL,RE");
 const QString dbPlant = QStringLiteral("DB");
 const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
+const QString dropQuestion = QStringLiteral(
+    "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
 
 } // namespace
 
@@ -87,6 +89,14 @@ void TfEditWorkerData::showOnTop() {
     activateWindow();
 }
 
+void TfEditWorkerData::showListWorker() {
+    const bool otherWorker = referenceNumber != list->referenceNumber ||
+                             listRow != list->indexOfChoosenWorkerFromGridToEdit;
+    if (isVisible() && otherWorker && (entries() == filledIn || dialogs.confirmed(dropQuestion)))
+        FormShow();
+    showOnTop();
+}
+
 // Only a showing that puts the editor on the screen fills it; one that merely restores it keeps
 // what was typed.
 void TfEditWorkerData::showEvent(QShowEvent* event) {
@@ -106,11 +116,13 @@ void TfEditWorkerData::FormShow() {
     if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers) {
         showWorker(list->Address, list->PostCode, list->Street, list->Institution);
         referenceNumber = list->referenceNumber;
+        listRow = list->indexOfChoosenWorkerFromGridToEdit;
     }
     if (till.IfFinalizeSellButtonClickInFMainPanel) {
         showWorker(till.Address, till.PostCode, till.Street, till.Institution);
         referenceNumberFromFMainPanel = workerIDEdit->text();
     }
+    filledIn = entries();
 }
 
 // A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons
@@ -132,6 +144,10 @@ QString TfEditWorkerData::chosenInstitution() const {
     if (DbInstitutionRadioButton->isChecked())
         return dbPlant;
     return {};
+}
+
+QStringList TfEditWorkerData::entries() const {
+    return {AddressEdit->text(), PostCodeEdit->text(), StreetEdit->text(), chosenInstitution()};
 }
 
 void TfEditWorkerData::correct(Worker& worker) const {
@@ -169,7 +185,7 @@ void TfEditWorkerData::saveOnListPath() {
     for (Worker& worker : till.arrayWithDataOfWorkers)
         if (worker[Worker::SecondReferenceNumber] == referenceNumber)
             correct(worker);
-    showInList(list->workersGrid(), list->indexOfChoosenWorkerFromGridToEdit);
+    showInList(list->workersGrid(), listRow);
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
     hide();
 }

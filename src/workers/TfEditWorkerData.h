@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +38,11 @@ public:
     // Shows the editor without blocking the other windows. When it is already on the screen it
     // only comes to the front, keeping what the cashier has typed.
     void showOnTop();
+    // Shows the worker the list has chosen for editing. An editor already open on another of
+    // the list's workers is filled anew, after the cashier agrees to drop what was typed for
+    // the one before; otherwise it keeps that worker. Either way the editor and the list row it
+    // writes back to belong to the same worker.
+    void showListWorker();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +59,8 @@ private:
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
     QString chosenInstitution() const;
+    // The address, postcode, street line and chosen plant as they stand.
+    QStringList entries() const;
     void correct(Worker& worker) const;
     void showInList(GridView& grid, int row) const;
     void saveOnListPath();
@@ -66,8 +74,12 @@ private:
     const QLineEdit* workerIDEdit = nullptr;
     std::function<void()> pressFinalizeSellButton;
 
-    // List path: the worker's second reference number, as the worker list shows it.
+    // List path: the worker's second reference number, as the worker list shows it, and the
+    // worker's row of the list.
     QString referenceNumber;
+    int listRow = -1;
+    // What FormShow put into the fields, to tell whether the cashier has typed anything since.
+    QStringList filledIn;
     // Sale path: the worker ID field's text when the editor was shown.
     QString referenceNumberFromFMainPanel;
 

@@ -164,7 +164,7 @@ void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
     const QString plant = grid.cellText(row, PlantColumn);
     if (plant == QLatin1String("OL,RE") || plant == QLatin1String("DB"))
         Institution = plant;
-    fEditWorkerData->showOnTop();
+    fEditWorkerData->showListWorker();
 }
 
 // The title-bar close hides the list too: it is kept for the next search.

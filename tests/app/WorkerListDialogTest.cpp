@@ -178,6 +178,57 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
               QStringList({"Kutno", "99-300", "Polna 7", "OL,RE"}));
 }
 
+// Two workers of one surname edited from the list while the editor stays open: the editor and
+// the list row it writes back to always speak of the same worker.
+TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) {
+    auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
+    auto* address = till.control<QLineEdit>(QStringLiteral("AddressEdit"));
+    const auto addressOf = [&](const char* id) {
+        return findWorker(till.window.arrayWithDataOfWorkers, QLatin1String(id))
+            ->values[Worker::Address];
+    };
+    const QString dropQuestion = QStringLiteral(
+        "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
+    search(QStringLiteral("łukaszewicz"));
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6); // Łucja
+    address->setText(QStringLiteral("Pabianice"));
+
+    // Oskar chosen while Łucja's edit is unsaved: "NIE" keeps Łucja, and her save goes to her.
+    grid->setFocusedRow(1);
+    qsizetype before = till.dialogs.shown().size();
+    till.dialogs.answerConfirm(6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 7);
+    EXPECT_EQ(shownSince(before), (QStringList{editQuestion, dropQuestion}));
+    EXPECT_EQ(address->text(), QStringLiteral("Pabianice"));
+    press(QStringLiteral("SaveChangesButton"), 6);
+    EXPECT_EQ(addressOf("2001"), QStringLiteral("Pabianice"));
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
+    EXPECT_EQ(addressOf("2003"), QStringLiteral("Kutno"));
+    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("Kutno"));
+
+    // With nothing typed the editor simply turns to the newly chosen worker; after "TAK" to the
+    // question, so does an editor with unsaved typing.
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6); // Oskar
+    EXPECT_EQ(address->text(), QStringLiteral("Kutno"));
+    grid->setFocusedRow(0);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    EXPECT_EQ(address->text(), QStringLiteral("Pabianice"));
+    address->setText(QStringLiteral("Łask"));
+    grid->setFocusedRow(1);
+    before = till.dialogs.shown().size();
+    till.dialogs.answerConfirm(6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    EXPECT_EQ(shownSince(before), (QStringList{editQuestion, dropQuestion}));
+    EXPECT_EQ(address->text(), QStringLiteral("Kutno"));
+    address->setText(QStringLiteral("Żychlin"));
+    press(QStringLiteral("SaveChangesButton"), 6);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(addressOf("2003"), QStringLiteral("Żychlin"));
+    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("Żychlin"));
+    EXPECT_EQ(addressOf("2001"), QStringLiteral("Pabianice"));
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
+}
+
 TEST_F(WorkerListDialogTest, AnEmptyListHasNobodyToChooseOrEdit) {
     chooseSale();
     search(QStringLiteral("nikt"));
