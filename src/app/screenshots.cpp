@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,16 +20,22 @@
 
 namespace {
 
-// Start-up's questions are answered "NIE", so the screens show the till as it is before any
-// work; the start-up question itself is pictured on its own.
-class DeclineEverything : public Dialogs {
+// The till as a newcomer meets it: the roster downloaded at start-up, no article file imported,
+// and the demo's two NOWAK workers found by the surname search, the first of them opened in the
+// worker data editor. The start-up question itself is pictured on its own.
+class NewcomersAnswers : public Dialogs {
 public:
-    int myMessageDialog(const QString&, const QStringList&) override { return ModalResult::No; }
+    int myMessageDialog(const QString& msg, const QStringList&) override {
+        const bool yes =
+            msg.startsWith(QStringLiteral("Brak danych pracowników")) ||
+            msg == QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?");
+        return yes ? ModalResult::Yes : ModalResult::No;
+    }
     void showMessage(const QString&) override {}
     void showError(const QString& text) override {
         std::fprintf(stderr, "tarvik-screenshots: %s\n", text.toLocal8Bit().constData());
     }
-    QString inputBox(const QString&, const QString&) override { return {}; }
+    QString inputBox(const QString&, const QString&) override { return QStringLiteral("nowak"); }
     QString openFileName(const QString&, const QString&) override { return {}; }
     void printPreview(const GridPrinter&) override {}
 };
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
     databaseFile::create(settings.databasePath, databaseFile::Contents::WithDemoData,
                          databaseFile::Durability::Buffered, regional);
 
-    DeclineEverything answers;
+    NewcomersAnswers answers;
     TfMainPanel window(answers, regional, settings);
     window.move(0, 0);
     window.show();
@@ -104,17 +111,19 @@ int main(int argc, char** argv) {
     pages->setCurrentIndex(0);
     settle();
 
-    const QStringList dialogs = {QStringLiteral("fListOfWorkers"),
-                                 QStringLiteral("fEditWorkerData")};
-    const QStringList dialogNames = {QStringLiteral("worker-list"),
-                                     QStringLiteral("worker-editor")};
-    for (int i = 0; i < dialogs.size(); ++i) {
-        auto* dialog = window.findChild<QWidget*>(dialogs.at(i));
-        dialog->show();
+    // Each button opens the next dialog, as the cashier's press does.
+    const struct {
+        const char *button, *dialog, *picture;
+    } dialogs[] = {{"SearchWorkerButton", "fListOfWorkers", "worker-list"},
+                   {"EditDataOfChoosenWorkerButton", "fEditWorkerData", "worker-editor"}};
+    for (const auto& d : dialogs) {
+        window.findChild<QPushButton*>(QLatin1String(d.button))->click();
         settle();
-        ok = save(dialog->grab(), folder, dialogNames.at(i)) && ok;
-        dialog->hide();
+        auto* dialog = window.findChild<QWidget*>(QLatin1String(d.dialog));
+        ok = save(dialog->grab(), folder, QLatin1String(d.picture)) && ok;
     }
+    for (const auto& d : dialogs)
+        window.findChild<QWidget*>(QLatin1String(d.dialog))->hide();
 
     ok = saveStartUpQuestion(window, folder) && ok;
     return ok ? 0 : 1;

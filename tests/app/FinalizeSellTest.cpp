@@ -99,7 +99,7 @@ TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
                        "znajduje się program (plik .exe), czyli: \r\n") +
         QDir::toNativeSeparators(QDir::currentPath());
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, folderMessage, finishQuestion}));
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_Kowalski1.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_KOWALSKI1.jpg")));
     EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
 
     const SoldOrder kowalski = {{}, "1", "Łódź", "90-001", "Piotrkowska 12/3", "DB"};

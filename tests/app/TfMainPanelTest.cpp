@@ -250,7 +250,7 @@ TEST(TfMainPanelTest, TheRosterHoldsTheWorkersOfTheDatabase) {
     const Worker* kowalski = findWorker(roster, QStringLiteral("P-1001"));
     ASSERT_NE(kowalski, nullptr);
     EXPECT_EQ((*kowalski)[Worker::ReferenceNumber], QStringLiteral("1001"));
-    EXPECT_EQ((*kowalski)[Worker::Surname], QStringLiteral("Kowalski"));
+    EXPECT_EQ((*kowalski)[Worker::Surname], QStringLiteral("KOWALSKI"));
     EXPECT_EQ((*kowalski)[Worker::StreetLine], QStringLiteral("Piotrkowska 12/3"));
     EXPECT_EQ((*kowalski)[Worker::PlantCode], QStringLiteral("DB"));
 }

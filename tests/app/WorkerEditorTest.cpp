@@ -15,7 +15,7 @@ const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone z
 const QString kaminskiTwice = QStringLiteral(
     "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
     "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (NEXT VALUE FOR SEQ_WORKERS, "
-    "'P-1007', '', 'Józef', 'Kamiński', '', '', '', '', '', '');");
+    "'P-1007', '', 'Józef', 'KAMIŃSKI', '', '', '', '', '', '');");
 
 // Two roster rows of one worker whose number is written 007, of a plant the till does not know
 // (so "-"), listed under the upper-case surname the search looks for.
@@ -78,7 +78,7 @@ TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
     sale.press(QStringLiteral("SaveChangesButton"));
     EXPECT_TRUE(editor.window()->isVisible());
     EXPECT_EQ(
-        addressData(rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("Kamiński"))[0]),
+        addressData(rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("KAMIŃSKI"))[0]),
         (QStringList{"-", "95-060", "Polna 9", "DB"}));
 
     sale.till.dialogs.answerConfirm(6);
@@ -88,7 +88,7 @@ TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
     EXPECT_FALSE(editor.window()->isVisible());
     const QStringList corrected = {"Głowno", "95-060", "Polna 9", "OL,RE"};
     for (const Worker& row :
-         rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("Kamiński")))
+         rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("KAMIŃSKI")))
         EXPECT_EQ(addressData(row), corrected) << row[Worker::ReferenceNumber].toStdString();
     EXPECT_FALSE(sale.till.window.IfFinalizeSellButtonClickInFMainPanel);
     EXPECT_FALSE(sale.till.window.delayInFinalizeSellButtonClickInFMainPanel);

@@ -20,8 +20,8 @@ const QString chooseQuestion = QStringLiteral("Czy na pewno wybrać tego pracown
 const QString editQuestion =
     QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?");
 
-// The demo roster keeps surnames in mixed case; these workers come after it: two of the same
-// upper-case surname (one of no known plant) and one whose surname is stored in mixed case.
+// These workers come after the demo roster: two of the same upper-case surname (one of no known
+// plant) and one whose surname is stored in mixed case.
 const char* const extraWorkers =
     "INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, "
     "STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION) VALUES (101, '2001', 'P-2001', 'Łucja', "
@@ -36,6 +36,12 @@ const char* const extraWorkers =
 const QStringList lucja = {"Łucja",          "ŁUKASZEWICZ", "Łódź",  "90-002",
                            "Wólczańska 5/2", "OL,RE",       "P-2001"};
 const QStringList oskar = {"Oskar", "ŁUKASZEWICZ", "Kutno", "99-300", "Polna 7", "-", "0042"};
+// Demo workers: one KOWALSKI, two of the surname NOWAK.
+const QStringList kowalski = {"Jan", "KOWALSKI", "Łódź", "90-001", "Piotrkowska 12/3",
+                              "DB",  "P-1001"};
+const QStringList annaNowak = {"Anna", "NOWAK", "Zgierz", "95-100", "Długa 5", "DB", "P-1002"};
+const QStringList lukaszNowak = {"Łukasz",         "NOWAK", "Pabianice", "95-200",
+                                 "Świętojańska 8", "DB",    "P-1023"};
 
 // A till whose roster was downloaded at start-up, and its worker list.
 class WorkerListDialogTest : public ::testing::Test {
@@ -85,8 +91,9 @@ TEST_F(WorkerListDialogTest, TheSearchListsTheWorkersOfTheUpperCasedSurname) {
         {"łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}}, // never the mixed-case one
         {"Łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}},
         {" łukaszewicz", QStringLiteral(" ŁUKASZEWICZ"), {}}, // not trimmed
-        {"kowalski", QStringLiteral("KOWALSKI"), {}},         // the demo's Kowalski is mixed case
-        {"", QString(), {}},                                  // cancelled
+        {"kowalski", QStringLiteral("KOWALSKI"), {kowalski}},
+        {"nowak", QStringLiteral("NOWAK"), {annaNowak, lukaszNowak}}, // in roster order
+        {"", QString(), {}},                                          // cancelled
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

@@ -1,14 +1,15 @@
 -- Tarvik: demo data for trying the till out.
 --
 -- Workers are identified by a reference number (1001 ... 1046) or an
--- evidence number (P-1001 ... P-1046). Two share the surname Nowak
--- (1002, 1023). Some have address data the till treats as incomplete, so
--- that the worker data editor comes up at the sale: 1007 (town of one
--- hyphen), 1013 (postcode of ten hyphens), 1019 (empty postcode), 1031 (no
--- town, no street), 1045 (town of ten hyphens), 1025 and 1044 (no plant) and
--- 1041-1043 (plants not of TRALEX). 1008, 1009, 1015, 1021, 1027, 1035
--- and 1046 work at TRALEX (OL,RE), the rest at TRALEX sp. z o.o. (Sosnowa
--- Wola).
+-- evidence number (P-1001 ... P-1046). Surnames are stored in upper case, as
+-- a real roster keeps them, so the surname search finds every worker; two
+-- share the surname NOWAK (1002, 1023). Some have address data the till
+-- treats as incomplete, so that the worker data editor comes up at the sale:
+-- 1007 (town of one hyphen), 1013 (postcode of ten hyphens), 1019 (empty
+-- postcode), 1031 (no town, no street), 1045 (town of ten hyphens), 1025 and
+-- 1044 (no plant) and 1041-1043 (plants not of TRALEX). 1008, 1009, 1015,
+-- 1021, 1027, 1035 and 1046 work at TRALEX (OL,RE), the rest at TRALEX
+-- sp. z o.o. (Sosnowa Wola).
 --
 -- Articles: labels 123, 45020, 45021 and 57310 each carry three articles,
 -- every other label one. Sold out: 31005, 31017 and the armchair of 45020,
@@ -19,97 +20,97 @@
 
 -- Workers
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1001', 'P-1001', 'Jan', 'Kowalski', 'Łódź', '90-001', 'Piotrkowska', '12', '/3', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1001', 'P-1001', 'Jan', 'KOWALSKI', 'Łódź', '90-001', 'Piotrkowska', '12', '/3', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1002', 'P-1002', 'Anna', 'Nowak', 'Zgierz', '95-100', 'Długa', '5', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1002', 'P-1002', 'Anna', 'NOWAK', 'Zgierz', '95-100', 'Długa', '5', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1003', 'P-1003', 'Łukasz', 'Żak', 'Pabianice', '95-200', 'Zamkowa', '17', '/8', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1003', 'P-1003', 'Łukasz', 'ŻAK', 'Pabianice', '95-200', 'Zamkowa', '17', '/8', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1004', 'P-1004', 'Żaneta', 'Wiśniewska', 'Ozorków', '95-035', 'Łęczycka', '44', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1004', 'P-1004', 'Żaneta', 'WIŚNIEWSKA', 'Ozorków', '95-035', 'Łęczycka', '44', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1005', 'P-1005', 'Grzegorz', 'Ślęzak', 'Stryków', '95-010', 'Kościuszki', '3', '/1', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1005', 'P-1005', 'Grzegorz', 'ŚLĘZAK', 'Stryków', '95-010', 'Kościuszki', '3', '/1', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1006', 'P-1006', 'Małgorzata', 'Wójcik', 'Głowno', '95-015', 'Sikorskiego', '21', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1006', 'P-1006', 'Małgorzata', 'WÓJCIK', 'Głowno', '95-015', 'Sikorskiego', '21', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1007', 'P-1007', 'Józef', 'Kamiński', '-', '95-060', 'Polna', '9', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1007', 'P-1007', 'Józef', 'KAMIŃSKI', '-', '95-060', 'Polna', '9', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1008', 'P-1008', 'Agnieszka', 'Lewandowska', 'Olsztyn', '10-001', 'Warmińska', '8', '/12', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1008', 'P-1008', 'Agnieszka', 'LEWANDOWSKA', 'Olsztyn', '10-001', 'Warmińska', '8', '/12', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1009', 'P-1009', 'Paweł', 'Zieliński', 'Reszel', '11-440', 'Rynek', '2', '', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1009', 'P-1009', 'Paweł', 'ZIELIŃSKI', 'Reszel', '11-440', 'Rynek', '2', '', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1010', 'P-1010', 'Bożena', 'Szymańska', 'Brzeziny', '95-060', 'Mickiewicza', '14', '/2', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1010', 'P-1010', 'Bożena', 'SZYMAŃSKA', 'Brzeziny', '95-060', 'Mickiewicza', '14', '/2', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1011', 'P-1011', 'Michał', 'Woźniak', 'Konstantynów Łódzki', '95-050', 'Łąkowa', '30', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1011', 'P-1011', 'Michał', 'WOŹNIAK', 'Konstantynów Łódzki', '95-050', 'Łąkowa', '30', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1012', 'P-1012', 'Elżbieta', 'Dąbrowska', 'Aleksandrów Łódzki', '95-070', 'Wojska Polskiego', '101', '/7', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1012', 'P-1012', 'Elżbieta', 'DĄBROWSKA', 'Aleksandrów Łódzki', '95-070', 'Wojska Polskiego', '101', '/7', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1013', 'P-1013', 'Krzysztof', 'Kozłowski', 'Łęczyca', '----------', 'Ozorkowska', '7', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1013', 'P-1013', 'Krzysztof', 'KOZŁOWSKI', 'Łęczyca', '----------', 'Ozorkowska', '7', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1014', 'P-1014', 'Jadwiga', 'Jankowska', 'Kutno', '99-300', 'Grunwaldzka', '6', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1014', 'P-1014', 'Jadwiga', 'JANKOWSKA', 'Kutno', '99-300', 'Grunwaldzka', '6', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1015', 'P-1015', 'Stanisław', 'Mazur', 'Biskupiec', '11-300', 'Mazurska', '19', '/4', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1015', 'P-1015', 'Stanisław', 'MAZUR', 'Biskupiec', '11-300', 'Mazurska', '19', '/4', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1016', 'P-1016', 'Urszula', 'Kwiatkowska', 'Skierniewice', '96-100', 'Reymonta', '27', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1016', 'P-1016', 'Urszula', 'KWIATKOWSKA', 'Skierniewice', '96-100', 'Reymonta', '27', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1017', 'P-1017', 'Wojciech', 'Krawczyk', 'Żyrardów', '96-300', 'Żeromskiego', '11', '/5', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1017', 'P-1017', 'Wojciech', 'KRAWCZYK', 'Żyrardów', '96-300', 'Żeromskiego', '11', '/5', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1018', 'P-1018', 'Halina', 'Piotrowska', 'Sochaczew', '96-500', 'Chopina', '3', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1018', 'P-1018', 'Halina', 'PIOTROWSKA', 'Sochaczew', '96-500', 'Chopina', '3', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1019', 'P-1019', 'Bartłomiej', 'Grabowski', 'Zgierz', '', 'Ogrodowa', '15', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1019', 'P-1019', 'Bartłomiej', 'GRABOWSKI', 'Zgierz', '', 'Ogrodowa', '15', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1020', 'P-1020', 'Ewelina', 'Pawłowska', 'Łódź', '91-402', 'Gdańska', '76', '/10', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1020', 'P-1020', 'Ewelina', 'PAWŁOWSKA', 'Łódź', '91-402', 'Gdańska', '76', '/10', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1021', 'P-1021', 'Mikołaj', 'Michalski', 'Kętrzyn', '11-400', 'Sienkiewicza', '4', '', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1021', 'P-1021', 'Mikołaj', 'MICHALSKI', 'Kętrzyn', '11-400', 'Sienkiewicza', '4', '', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1022', 'P-1022', 'Łucja', 'Król', 'Łódź', '93-005', 'Rzgowska', '140', '/22', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1022', 'P-1022', 'Łucja', 'KRÓL', 'Łódź', '93-005', 'Rzgowska', '140', '/22', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1023', 'P-1023', 'Łukasz', 'Nowak', 'Pabianice', '95-200', 'Świętojańska', '8', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1023', 'P-1023', 'Łukasz', 'NOWAK', 'Pabianice', '95-200', 'Świętojańska', '8', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1024', 'P-1024', 'Dariusz', 'Wieczorek', 'Ozorków', '95-035', 'Słowackiego', '12', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1024', 'P-1024', 'Dariusz', 'WIECZOREK', 'Ozorków', '95-035', 'Słowackiego', '12', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1025', 'P-1025', 'Teresa', 'Jabłońska', 'Zgierz', '95-100', 'Leśna', '7', '', '');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1025', 'P-1025', 'Teresa', 'JABŁOŃSKA', 'Zgierz', '95-100', 'Leśna', '7', '', '');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1026', 'P-1026', 'Tomasz', 'Wróbel', 'Stryków', '95-010', 'Batorego', '5', '/1', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1026', 'P-1026', 'Tomasz', 'WRÓBEL', 'Stryków', '95-010', 'Batorego', '5', '/1', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1027', 'P-1027', 'Jolanta', 'Majewska', 'Mrągowo', '11-700', 'Królewiecka', '33', '', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1027', 'P-1027', 'Jolanta', 'MAJEWSKA', 'Mrągowo', '11-700', 'Królewiecka', '33', '', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1028', 'P-1028', 'Henryk', 'Olszewski', 'Głowno', '95-015', 'Kolejowa', '2', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1028', 'P-1028', 'Henryk', 'OLSZEWSKI', 'Głowno', '95-015', 'Kolejowa', '2', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1029', 'P-1029', 'Grażyna', 'Stępień', 'Łódź', '92-230', 'Pomorska', '210', '/15', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1029', 'P-1029', 'Grażyna', 'STĘPIEŃ', 'Łódź', '92-230', 'Pomorska', '210', '/15', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1030', 'P-1030', 'Ryszard', 'Jaworski', 'Brzeziny', '95-060', 'Rawska', '18', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1030', 'P-1030', 'Ryszard', 'JAWORSKI', 'Brzeziny', '95-060', 'Rawska', '18', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1031', 'P-1031', 'Danuta', 'Malinowska', '', '99-300', '', '', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1031', 'P-1031', 'Danuta', 'MALINOWSKA', '', '99-300', '', '', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1032', 'P-1032', 'Kazimierz', 'Adamczyk', 'Łęczyca', '99-100', 'Ozorkowska', '23', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1032', 'P-1032', 'Kazimierz', 'ADAMCZYK', 'Łęczyca', '99-100', 'Ozorkowska', '23', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1033', 'P-1033', 'Zdzisław', 'Dudek', 'Łódź', '94-011', 'Obywatelska', '102', '/3', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1033', 'P-1033', 'Zdzisław', 'DUDEK', 'Łódź', '94-011', 'Obywatelska', '102', '/3', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1034', 'P-1034', 'Marianna', 'Nowicka', 'Zgierz', '95-100', 'Piątkowska', '40', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1034', 'P-1034', 'Marianna', 'NOWICKA', 'Zgierz', '95-100', 'Piątkowska', '40', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1035', 'P-1035', 'Sławomir', 'Pawlak', 'Olsztyn', '10-512', 'Kołobrzeska', '6', '/9', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1035', 'P-1035', 'Sławomir', 'PAWLAK', 'Olsztyn', '10-512', 'Kołobrzeska', '6', '/9', 'TRALEX (OL,RE)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1036', 'P-1036', 'Jędrzej', 'Górski', 'Łódź', '90-361', 'Źródłowa', '5', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1036', 'P-1036', 'Jędrzej', 'GÓRSKI', 'Łódź', '90-361', 'Źródłowa', '5', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1037', 'P-1037', 'Zofia', 'Witkowska', 'Pabianice', '95-200', 'Żytnia', '1', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1037', 'P-1037', 'Zofia', 'WITKOWSKA', 'Pabianice', '95-200', 'Żytnia', '1', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1038', 'P-1038', 'Wiesław', 'Ćwikliński', 'Tuszyn', '95-080', 'Piotrkowska', '48', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1038', 'P-1038', 'Wiesław', 'ĆWIKLIŃSKI', 'Tuszyn', '95-080', 'Piotrkowska', '48', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1039', 'P-1039', 'Ścibor', 'Walczak', 'Rzgów', '95-030', 'Szkolna', '13', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1039', 'P-1039', 'Ścibor', 'WALCZAK', 'Rzgów', '95-030', 'Szkolna', '13', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1040', 'P-1040', 'Ewa', 'Źdźbło', 'Łódź', '93-408', 'Chocianowicka', '88', '/4', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1040', 'P-1040', 'Ewa', 'ŹDŹBŁO', 'Łódź', '93-408', 'Chocianowicka', '88', '/4', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1041', 'P-1041', 'Adam', 'Śliwiński', 'Koluszki', '95-040', 'Brzezińska', '20', '', 'Meble Kowalski');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1041', 'P-1041', 'Adam', 'ŚLIWIŃSKI', 'Koluszki', '95-040', 'Brzezińska', '20', '', 'Meble Kowalski');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1042', 'P-1042', 'Beata', 'Łęcka', 'Koluszki', '95-040', 'Partyzantów', '9', '/2', 'Meble Kowalski');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1042', 'P-1042', 'Beata', 'ŁĘCKA', 'Koluszki', '95-040', 'Partyzantów', '9', '/2', 'Meble Kowalski');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1043', 'P-1043', 'Marek', 'Ostrowski', 'Andrespol', '95-020', 'Rokicińska', '150', '', 'Tapicernia Róża');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1043', 'P-1043', 'Marek', 'OSTROWSKI', 'Andrespol', '95-020', 'Rokicińska', '150', '', 'Tapicernia Róża');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1044', 'P-1044', 'Irena', 'Baran', 'Łódź', '90-146', 'Narutowicza', '65', '/11', '');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1044', 'P-1044', 'Irena', 'BARAN', 'Łódź', '90-146', 'Narutowicza', '65', '/11', '');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1045', 'P-1045', 'Piotr', 'Zając', '----------', '95-035', 'Cegielniana', '4', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1045', 'P-1045', 'Piotr', 'ZAJĄC', '----------', '95-035', 'Cegielniana', '4', '', 'TRALEX sp. z o.o. (Sosnowa Wola)');
 INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME, ADDRESS, POSTCODE, STREET, HOME_NUMBER, FLAT_NUMBER, INSTITUTION)
-  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1046', 'P-1046', 'Karolina', 'Chmielewska', 'Zgierz', '95-100', 'Parzęczewska', '', '', 'TRALEX (OL,RE)');
+  VALUES (NEXT VALUE FOR SEQ_WORKERS, '1046', 'P-1046', 'Karolina', 'CHMIELEWSKA', 'Zgierz', '95-100', 'Parzęczewska', '', '', 'TRALEX (OL,RE)');
 
 -- Articles
 INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_FABRIC2, NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM, PRICE)
