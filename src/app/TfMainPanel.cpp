@@ -12,6 +12,7 @@
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
 #include "sale/StatementButton.h"
+#include "sale/StatementPrinter.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
@@ -53,7 +54,9 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
     : dialogs(dialogs)
     , regional(regional)
     , db(regional)
-    , settings(settings) {
+    , settings(settings)
+    , statementPrinter(statementPrinterSetting(
+          ConnectionSettings::defaultIniFile(QProcessEnvironment::systemEnvironment()))) {
     db.ibcdbTRALEX.open(settings);
 
     setWindowTitle(QStringLiteral("Tarvik - okno główne"));

@@ -126,6 +126,7 @@ private:
     const Regional& regional;
     DbComponents db;
     const ConnectionSettings settings;
+    const QString statementPrinter; // from tarvik.conf; empty: statements are not printed
     QString dailyBackupFolder;
 
     int delayForClosingApp = 0;

@@ -15,8 +15,9 @@
 #include <QPushButton>
 
 void TfMainPanel::connectFinalizeHandlers() {
-    statementButton = std::make_unique<StatementButton>(
-        dialogs, db, arrayWithDataOfWorkers, arrayForShoppingProcess, workerId, *WorkerIDEdit);
+    statementButton = std::make_unique<StatementButton>(dialogs, db, arrayWithDataOfWorkers,
+                                                        arrayForShoppingProcess, workerId,
+                                                        *WorkerIDEdit, statementPrinter);
     connectGuarded(FinalizeSellButton, &QPushButton::clicked, this, dialogs,
                    &TfMainPanel::FinalizeSellButtonClick);
     connectGuarded(GenerateReportForSellButton, &QPushButton::clicked, this, dialogs,
@@ -52,7 +53,7 @@ void TfMainPanel::FinalizeSellButtonClick() {
     }
     if (dialogs.confirmed(QStringLiteral("Czy wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
-                              buyer->surname);
+                              buyer->surname, statementPrinter);
     if (!dialogs.confirmed(QStringLiteral("Czy zakończyć obecne zakupy?")))
         return;
     // The purchases carry the address data of the buyer's first roster row.

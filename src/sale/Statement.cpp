@@ -5,6 +5,7 @@
 #include "platform/JpegWriter.h"
 #include "platform/SafeFileName.h"
 #include "platform/SafeFileWriter.h"
+#include "sale/StatementPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,8 +234,12 @@ QImage Statement::drawPage(int page) const {
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-
     QPainter painter(&image);
+    paintPage(painter, page);
+    return image;
+}
+
+void Statement::paintPage(QPainter& painter, int page) const {
     painter.setPen(Qt::black);
     const QFont fonts[] = {statementFont(false), statementFont(true)};
     // Each text sits on the bottom of its line, its descenders inside the line.
@@ -252,7 +257,6 @@ QImage Statement::drawPage(int page) const {
             left -= width / 2;
         painter.drawText(QPointF(left, pixels(t.line * lineHeightInches) - descent), t.text);
     }
-    return image;
 }
 
 namespace {
@@ -298,18 +302,29 @@ void writeStatementFiles(const Statement& statement, const QString& firstName,
     removePagesFrom(statement.pageCount() + 1, firstName, surname);
 }
 
-void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
-                        const QString& surname) {
-    const Statement statement(currentServerDate(db.ibcspCurrentServerDate),
-                              firstName + QLatin1Char(' ') + surname, basket,
-                              db.ibcdbTRALEX.regional());
+Statement writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
+                             const QString& surname) {
+    Statement statement(currentServerDate(db.ibcspCurrentServerDate),
+                        firstName + QLatin1Char(' ') + surname, basket, db.ibcdbTRALEX.regional());
     writeStatementFiles(statement, firstName, surname);
+    return statement;
 }
 
 void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,
-                           const QString& firstName, const QString& surname) {
-    writeStatementJpeg(db, basket, firstName, surname);
+                           const QString& firstName, const QString& surname,
+                           const QString& printer) {
+    const Statement statement = writeStatementJpeg(db, basket, firstName, surname);
     dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, "
                                        "w której znajduje się program (plik .exe), czyli: \r\n") +
                         QDir::toNativeSeparators(QDir::currentPath()));
+    if (printer.isEmpty())
+        return;
+    try {
+        printStatement(statement, printer);
+    } catch (const std::runtime_error& e) {
+        dialogs.showError(
+            QStringLiteral("Nie udało się wydrukować oświadczenia: %1\nPlik JPEG "
+                           "jest zapisany i można go wydrukować z folderu %2.")
+                .arg(QString::fromUtf8(e.what()), QDir::toNativeSeparators(QDir::currentPath())));
+    }
 }

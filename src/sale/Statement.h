@@ -10,6 +10,7 @@
 #include <vector>
 
 class Dialogs;
+class QPainter;
 struct DbComponents;
 class StoredProc;
 
@@ -47,6 +48,9 @@ public:
 
     // Page `page` (from 1) at 540 dpi: white, black text.
     QImage drawPage(int page) const;
+    // The texts of page `page` onto a painter whose unit is a dot at 540 dpi from the top left
+    // corner of the sheet.
+    void paintPage(QPainter& painter, int page) const;
 
 private:
     class Writer;
@@ -75,10 +79,14 @@ QDate currentServerDate(StoredProc& ibcspCurrentServerDate);
 void writeStatementFiles(const Statement& statement, const QString& firstName,
                          const QString& surname);
 
-// Writes the statement of the basket for the named buyer, dated by the server (see above).
-void writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
-                        const QString& surname);
+// Writes the statement of the basket for the named buyer, dated by the server (see above), and
+// returns it.
+Statement writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
+                             const QString& surname);
 
-// Writes the statement files and tells the cashier the folder they are in.
+// Writes the statement files and tells the cashier the folder they are in. With a printer set
+// (see StatementPrinter.h) the statement is printed as well; a printing failure is told, and the
+// files are written all the same.
 void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,
-                           const QString& firstName, const QString& surname);
+                           const QString& firstName, const QString& surname,
+                           const QString& printer = {});

@@ -7,13 +7,14 @@
 StatementButton::StatementButton(Dialogs& dialogs, DbComponents& db,
                                  const WorkerRoster& arrayWithDataOfWorkers,
                                  const Basket& arrayForShoppingProcess, QString& workerId,
-                                 QLineEdit& WorkerIDEdit)
+                                 QLineEdit& WorkerIDEdit, const QString& printer)
     : dialogs(dialogs)
     , db(db)
     , arrayWithDataOfWorkers(arrayWithDataOfWorkers)
     , arrayForShoppingProcess(arrayForShoppingProcess)
     , workerId(workerId)
-    , WorkerIDEdit(WorkerIDEdit) {}
+    , WorkerIDEdit(WorkerIDEdit)
+    , printer(printer) {}
 
 void StatementButton::GenerateReportForSellButtonClick() {
     const auto buyer = identifyBuyer(dialogs, arrayWithDataOfWorkers, workerId, WorkerIDEdit);
@@ -27,5 +28,5 @@ void StatementButton::GenerateReportForSellButtonClick() {
     if (dialogs.confirmed(
             QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
-                              buyer->surname);
+                              buyer->surname, printer);
 }

@@ -16,7 +16,7 @@ class StatementButton {
 public:
     StatementButton(Dialogs& dialogs, DbComponents& db, const WorkerRoster& arrayWithDataOfWorkers,
                     const Basket& arrayForShoppingProcess, QString& workerId,
-                    QLineEdit& WorkerIDEdit);
+                    QLineEdit& WorkerIDEdit, const QString& printer = {});
 
     void GenerateReportForSellButtonClick();
 
@@ -27,4 +27,5 @@ private:
     const Basket& arrayForShoppingProcess;
     QString& workerId;
     QLineEdit& WorkerIDEdit;
+    const QString printer; // where the statement is printed; empty: nowhere
 };

@@ -421,6 +421,22 @@ TEST_F(StatementFileTest, ThePageIsAnA4JpegAt540DpiWithTheTextsInPlace) {
     EXPECT_EQ(page.inkColumns(37 * linePixels, page.height).first, -1); // blank below
 }
 
+TEST_F(StatementFileTest, APrinterThatIsNotThereIsToldAndTheJpegIsStillWritten) {
+    GenerateStatementJpeg(dialogs, c, basketOf(1), "Anna", "Nowak",
+                          QStringLiteral("Drukarka-Której-Nie-Ma"));
+    EXPECT_EQ(folder.files(),
+              QStringList{QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg")});
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().value(0), folderMessage());
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_EQ(dialogs.errors().constFirst(),
+              QStringLiteral("Nie udało się wydrukować oświadczenia: w systemie nie ma drukarki "
+                             "„Drukarka-Której-Nie-Ma” (ustawienie printer w [statement] pliku "
+                             "tarvik.conf).\nPlik JPEG jest zapisany i można go wydrukować z "
+                             "folderu %1.")
+                  .arg(QDir::currentPath()));
+}
+
 TEST_F(StatementFileTest, ANewStatementReplacesTheFilesOfTheSameName) {
     const auto name = [](int page) {
         return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1.jpg").arg(page);
