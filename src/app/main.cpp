@@ -6,6 +6,7 @@
 #include "app/TillStart.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
+#include "platform/CoreDumps.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
 #include "platform/ScannerGuard.h"
@@ -53,7 +54,16 @@ bool answeredWithoutScreen(int& argc, char** argv) {
 
 } // namespace
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // Before anything reads the settings, which may hold the database password.
+    try {
+        coreDumps::disable();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Tarvik: %s\n", e.what());
+        return 1;
+    }
     TerminationSignals::blockInEveryThread(); // before Qt or Firebird start any thread
     if (answeredWithoutScreen(argc, argv))
         return 0;
