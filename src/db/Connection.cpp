@@ -6,7 +6,10 @@
 
 #include <ibase.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -27,6 +30,13 @@ const Charset& charsetFor(const QString& codePage) {
         if (codePage.compare(QLatin1String(c.codePage), Qt::CaseInsensitive) == 0)
             return c;
     throw DbError(QStringLiteral("Strona kodowa %1 nie jest obsługiwana").arg(codePage));
+}
+
+QByteArray processPath() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? QByteArray(path, static_cast<int>(length))
+                      : QByteArray(program_invocation_name);
 }
 
 } // namespace
@@ -58,6 +68,10 @@ fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const QString& user,
         dpb->insertString(&statusVector, isc_dpb_password,
                           regionalSettings.toAnsi(password).constData());
     dpb->insertString(&statusVector, isc_dpb_lc_ctype, charsetBytes.constData());
+    // The database's audit trail names the till by its process. The network client tells the
+    // server this by itself; the embedded engine knows only what the attachment says.
+    dpb->insertInt(&statusVector, isc_dpb_process_id, static_cast<int>(getpid()));
+    dpb->insertString(&statusVector, isc_dpb_process_name, processPath().constData());
     return dpb;
 }
 

@@ -8,11 +8,11 @@
 
 namespace databaseFile {
 
-void create(const QString& path, Contents contents, Durability durability,
-            const Regional& regional) {
+void create(const QString& path, Contents contents, Durability durability, const Regional& regional,
+            int version) {
     Connection admin(regional);
     admin.create(path, schema::adminUser, durability == Durability::ForcedWrites);
-    schema::migrate(admin);
+    schema::migrate(admin, version);
     if (contents == Contents::WithDemoData)
         schema::loadDemoData(admin);
     admin.close();

@@ -11,9 +11,10 @@ namespace databaseFile {
 enum class Contents { SchemaOnly, WithDemoData };
 enum class Durability { ForcedWrites, Buffered }; // buffered only for throw-away test copies
 
-// Creates a new database file at path with the current schema (and the demo data).
-void create(const QString& path, Contents contents, Durability durability,
-            const Regional& regional);
+// Creates a new database file at path with the current schema (and the demo data), or with
+// the schema of an older version when `version` is given.
+void create(const QString& path, Contents contents, Durability durability, const Regional& regional,
+            int version = 0);
 
 // Brings an existing file up to the current schema; returns the version reached.
 int migrate(const QString& path, const Regional& regional);

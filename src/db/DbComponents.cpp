@@ -28,7 +28,7 @@ DbComponents::DbComponents(const Regional& regional)
     , ibcspCurrentServerDate(ibcdbTRALEX, ibctOnlyLoad, "CURRENT_SERVER_DATE", {}, Query)
     , ibcspWorkersPurchase(ibcdbTRALEX, ibctOnlySave, "WORKERS_PURCHASE",
                            {"I_USER_ID", "I_ODWO_ID", "I_LABEL", "I_NAME", "I_AMOUNT", "I_ADDRESS",
-                            "I_POST_CODE", "I_STREET", "I_INSTITUTION"},
+                            "I_POST_CODE", "I_STREET", "I_INSTITUTION", "I_PURCHASE_KEY"},
                            Write)
     , ibcspRollbackWorkerPurchase(ibcdbTRALEX, ibctOnlySave, "ROLLBACK_WORKER_PURCHASE",
                                   {"I_ORDER_ID", "I_ODWO_ID", "I_NAME"}, Write)

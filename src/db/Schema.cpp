@@ -78,11 +78,13 @@ void runScript(Connection& admin, const QString& script) {
     }
 }
 
-int migrate(Connection& admin) {
+int migrate(Connection& admin, int upTo) {
     int version = currentVersion(admin);
     for (const auto& [number, path] : migrations()) {
         if (number <= version)
             continue;
+        if (upTo > 0 && number > upTo)
+            break;
         runScript(admin, readResource(path));
         runScript(admin,
                   QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (%1)").arg(number));

@@ -12,8 +12,10 @@ namespace schema {
 int latestVersion();
 // The version a database has reached; 0 for an empty database.
 int currentVersion(Connection& admin);
-// Applies every script newer than the database's version, in order; returns the new version.
-int migrate(Connection& admin);
+// Applies every script newer than the database's version, in order, up to `upTo` (all of them
+// when 0); returns the version reached. Stopping early builds a database as an older program
+// made it, to prove that the newer scripts carry such a database forward.
+int migrate(Connection& admin, int upTo = 0);
 // Fills a new database with workers, articles and earlier orders to try the till with.
 void loadDemoData(Connection& admin);
 // Runs a whole script, one statement per transaction (DDL must be committed before use).

@@ -195,6 +195,7 @@ bool StoredProc::next() {
 
 void StoredProc::close() {
     atEnd = true;
+    executed = false;
     if (!cursor)
         return;
     try {
@@ -214,6 +215,7 @@ void StoredProc::execute() {
                            inputBuffer.empty() ? nullptr : inputBuffer.data(), outputMeta.get(),
                            row.empty() ? nullptr : row.data());
         transaction.commit();
+        executed = true;
     } catch (const DbError&) {
         transaction.end();
         throw;
@@ -242,6 +244,8 @@ int StoredProc::column(const QString& columnName) const {
 }
 
 void StoredProc::requireRow() const {
+    if (executed)
+        return;
     if (!cursor || atEnd)
         throw DbError(QStringLiteral("Procedura %1 nie zwróciła wiersza").arg(name));
 }

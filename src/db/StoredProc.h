@@ -61,7 +61,8 @@ public:
     QDateTime asDateTime(const QString& name) const { return asDateTime(column(name)); }
 
     // Write: executes the procedure and commits its transaction. On failure the transaction
-    // is rolled back so the next write starts clean; the error reaches the caller.
+    // is rolled back so the next write starts clean; the error reaches the caller. The
+    // procedure's outputs, if it has any, are then read like the columns of a row.
     void execute();
 
     // Drops the prepared statement (it is prepared again on next use).
@@ -99,6 +100,7 @@ private:
     std::vector<unsigned char> row;
     Firebird::IResultSet* cursor = nullptr;
     bool atEnd = true;
+    bool executed = false; // the outputs of the last write are in `row`
 };
 
 // Reads a list result: the count column of the first row announces how many rows there are,

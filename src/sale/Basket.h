@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <vector>
 
@@ -15,6 +16,10 @@ struct BasketRow {
     QString amountToBuy;        // as typed by the cashier; "1" when added
     QString productName;
     QString productLabel; // the whole scanned label
+    // Made once, when the row joins the basket, and sent with every attempt to write the row:
+    // the database stores a purchase key only once, so an attempt whose answer was lost with
+    // the connection can be repeated without selling the row twice.
+    QString purchaseKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 // The basket, in the order the rows were added. Row r is shown as record r of the basket view.

@@ -50,6 +50,7 @@ bool writePurchase(DbComponents& db, const BasketRow& row, const QString& worker
     purchase.setParam("I_POST_CODE", buyer[Worker::Postcode]);
     purchase.setParam("I_STREET", buyer[Worker::StreetLine]);
     purchase.setParam("I_INSTITUTION", buyer[Worker::PlantCode]);
+    purchase.setParam("I_PURCHASE_KEY", row.purchaseKey);
     purchase.execute();
     return true;
 }

@@ -15,7 +15,9 @@ bool hasCompleteAddressData(const Worker& buyer);
 // Writes one basket row as a purchase of the buyer named by `workerId`, with the address data of
 // `buyer`, when the article is still in stock: the database is asked afresh for the articles
 // behind the row's label code, and the row is written once if the article of the row's name has
-// stock above zero. Returns whether it was written; a refusal of the database is thrown.
+// stock above zero. The row's purchase key goes with it: when an earlier attempt already stored
+// it (its answer lost with the connection) the database writes nothing again. Returns whether
+// the row was sent; a refusal of the database is thrown.
 bool writePurchase(DbComponents& db, const BasketRow& row, const QString& workerId,
                    const Worker& buyer);
 

@@ -1,8 +1,10 @@
 #include "db/DatabaseFile.h"
 #include "db/Connection.h"
+#include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "platform/Regional.h"
+#include "support/SaleRecords.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -67,6 +69,70 @@ TEST(DatabaseFileTest, TemplateIsAtTheLatestVersionAndMigratingAgainChangesNothi
     EXPECT_GE(schema::latestVersion(), 1);
     EXPECT_EQ(databaseFile::migrate(db.path(), pl), schema::latestVersion());
     EXPECT_EQ(databaseFile::migrate(db.path(), pl), schema::latestVersion());
+}
+
+// A database made by the first version of the program, with sales in it, is carried forward on
+// the next start: the old orders, stock and undo still work, and sales get keys and a trace.
+TEST(DatabaseFileTest, ADatabaseOfTheFirstSchemaIsUpgradedOnStartWithItsOrdersAndStockIntact) {
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.databasePath = dir.filePath(QStringLiteral("stara.fdb"));
+    databaseFile::create(s.databasePath, databaseFile::Contents::SchemaOnly,
+                         databaseFile::Durability::Buffered, pl, 1);
+    {
+        Connection admin(pl);
+        ConnectionSettings owner = s;
+        owner.user = schema::adminUser;
+        admin.open(owner);
+        ASSERT_EQ(schema::currentVersion(admin), 1);
+        schema::runScript(admin, QStringLiteral(R"(
+            INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT, PRICE)
+              VALUES (1, 300, 'AB1', 'Regał Łucja', 7, 99.90);
+            INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ADDRESS,
+                                ORDER_DATE)
+              VALUES (1, '1001', 300, 1, 'A/300/1', 'Regał Łucja', 2, 'Kraków',
+                      '2026-01-05 10:00:00');
+            INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, ADDRESS,
+                                ORDER_DATE)
+              VALUES (2, '1002', 300, 1, 'A/300/2', 'Regał Łucja', 1, 'Gdańsk',
+                      '2026-01-06 11:00:00');
+            ALTER SEQUENCE SEQ_ORDERS RESTART WITH 2;
+            ALTER SEQUENCE SEQ_ARTICLES RESTART WITH 1;)"));
+        admin.close();
+    }
+
+    databaseFile::prepareEmbedded(s, pl);
+
+    DbComponents till(pl);
+    till.ibcdbTRALEX.open(s);
+    EXPECT_EQ(schema::currentVersion(till.ibcdbTRALEX), schema::latestVersion());
+    EXPECT_EQ(stockOf(till, QStringLiteral("300"), QStringLiteral("Regał Łucja")), 7);
+    const std::vector<SoldOrder> first = ordersOf(till, QStringLiteral("1001"));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].label, QStringLiteral("A/300/1"));
+    EXPECT_EQ(first[0].address, QStringLiteral("Kraków"));
+    EXPECT_EQ(ordersOf(till, QStringLiteral("1002")).size(), 1u);
+
+    // An old order (no key) is undone as before, and a new keyed sale is written once.
+    StoredProc& undo = till.ibcspRollbackWorkerPurchase;
+    undo.setParam("I_ORDER_ID", 2);
+    undo.setParam("I_ODWO_ID", 300);
+    undo.setParam("I_NAME", QStringLiteral("Regał Łucja"));
+    undo.execute();
+    StoredProc& buy = till.ibcspWorkersPurchase;
+    buy.setParam("I_USER_ID", QStringLiteral("1003"));
+    buy.setParam("I_ODWO_ID", 300);
+    buy.setParam("I_LABEL", QStringLiteral("A/300/3"));
+    buy.setParam("I_NAME", QStringLiteral("Regał Łucja"));
+    buy.setParam("I_AMOUNT", 3);
+    buy.setParam("I_PURCHASE_KEY", QStringLiteral("nowy-klucz"));
+    buy.execute();
+    buy.execute();
+    EXPECT_EQ(buy.asInteger("ALREADY_WRITTEN"), 1);
+    EXPECT_EQ(stockOf(till, QStringLiteral("300"), QStringLiteral("Regał Łucja")), 5);
+    EXPECT_EQ(ordersOf(till, QStringLiteral("1002")).size(), 0u);
+    EXPECT_EQ(ordersOf(till, QStringLiteral("1003")).size(), 1u);
+    EXPECT_EQ(ordersOf(till, QStringLiteral("1001")), first);
 }
 
 TEST(DatabaseFileTest, TheTillUserCannotChangeTheStructure) {

@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "db/StoredProc.h"
+#include "db/Transaction.h"
 #include "platform/Regional.h"
 
 #include <QFile>
@@ -39,4 +41,24 @@ void TestDatabase::execFixture(const QString& name) const {
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + name.toStdString());
     exec(QString::fromUtf8(f.readAll()));
+}
+
+std::vector<QStringList> TestDatabase::rowsAsOwner(const QString& from,
+                                                   const QStringList& columns) const {
+    Connection admin(Regional::polish());
+    ConnectionSettings s = settings();
+    s.user = schema::adminUser;
+    admin.open(s);
+    Transaction read(admin, Transaction::Access::ReadOnly);
+    // A query component is SELECT * FROM its name: given a table it reads the table, with the
+    // same decoding of every column as the till's own queries.
+    StoredProc table(admin, read, from, {}, StoredProc::Kind::Query);
+    std::vector<QStringList> rows;
+    for (table.open(); !table.eof(); table.next()) {
+        QStringList row;
+        for (const QString& column : columns)
+            row << table.asString(column);
+        rows.push_back(row);
+    }
+    return rows;
 }

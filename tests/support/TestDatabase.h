@@ -3,7 +3,10 @@
 #include "db/ConnectionSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <vector>
 
 // A fresh embedded database for one test: a copy of a template built from the schema scripts.
 class TestDatabase {
@@ -19,6 +22,9 @@ public:
     void exec(const QString& script) const;
     // Runs a script file from tests/fixtures.
     void execFixture(const QString& name) const;
+    // Reads columns of a table as the database's owner, as text in the till's regional format;
+    // `from` is what follows SELECT * FROM, e.g. "AUDIT_LOG ORDER BY ID".
+    std::vector<QStringList> rowsAsOwner(const QString& from, const QStringList& columns) const;
 
 private:
     QTemporaryDir dir;

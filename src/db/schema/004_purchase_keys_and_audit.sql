@@ -1,0 +1,331 @@
+-- Tarvik: purchase keys and the audit trail.
+--
+-- A till that loses its connection while committing a purchase cannot know
+-- whether the purchase was stored. Each basket row therefore carries a key the
+-- till makes once, when the row joins the basket, and sends with every attempt
+-- to write it. The database stores the key with the order and keeps it unique:
+-- a second attempt with the same key answers "already written" and changes
+-- nothing.
+--
+-- Every change of stock, price or orders leaves a row in AUDIT_LOG, written by
+-- the procedures themselves, so that every till and every other client is
+-- traced alike. The tills' user may neither read, change nor delete it; the
+-- database owner reads it with isql-fb.
+
+ALTER TABLE ORDERS ADD PURCHASE_KEY VARCHAR(40);
+
+-- Orders written before keys existed keep a null key; a unique constraint
+-- allows any number of nulls.
+ALTER TABLE ORDERS ADD CONSTRAINT UQ_ORDERS_PURCHASE_KEY UNIQUE (PURCHASE_KEY);
+
+CREATE SEQUENCE SEQ_AUDIT_LOG;
+
+-- EVENT is PURCHASE, UNDO, PRICE or IMPORT. The till is named by what the
+-- server itself knows of the connection (client address, process and its id),
+-- so a till cannot pass itself off as another.
+CREATE TABLE AUDIT_LOG (
+  ID             BIGINT NOT NULL,
+  EVENT_TIME     TIMESTAMP NOT NULL,
+  EVENT          VARCHAR(10) NOT NULL,
+  DB_USER        VARCHAR(63),
+  CLIENT_ADDRESS VARCHAR(255),
+  CLIENT_PROCESS VARCHAR(255),
+  CLIENT_PID     INTEGER,
+  ORDER_ID       INTEGER,
+  ARTICLE_ID     INTEGER,
+  ODWO_ID        INTEGER,
+  NAME           VARCHAR(100),
+  VALUE_BEFORE   VARCHAR(2000),
+  VALUE_AFTER    VARCHAR(2000),
+  CONSTRAINT PK_AUDIT_LOG PRIMARY KEY (ID)
+);
+
+CREATE INDEX IX_AUDIT_LOG_EVENT_TIME ON AUDIT_LOG (EVENT_TIME);
+
+CREATE EXCEPTION E_INVALID_PURCHASE_KEY
+  'Niepoprawny klucz zakupu: @1';
+
+SET TERM ^ ;
+
+-- The one writer of AUDIT_LOG. Only the procedures below may call it.
+CREATE PROCEDURE WRITE_AUDIT_LOG (
+  I_EVENT        VARCHAR(10),
+  I_ORDER_ID     INTEGER,
+  I_ARTICLE_ID   INTEGER,
+  I_ODWO_ID      INTEGER,
+  I_NAME         VARCHAR(100),
+  I_VALUE_BEFORE VARCHAR(2000),
+  I_VALUE_AFTER  VARCHAR(2000))
+AS
+DECLARE V_PID VARCHAR(20);
+BEGIN
+  V_PID = RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PID');
+  INSERT INTO AUDIT_LOG (ID, EVENT_TIME, EVENT, DB_USER, CLIENT_ADDRESS,
+                         CLIENT_PROCESS, CLIENT_PID, ORDER_ID, ARTICLE_ID,
+                         ODWO_ID, NAME, VALUE_BEFORE, VALUE_AFTER)
+  VALUES (NEXT VALUE FOR SEQ_AUDIT_LOG, CURRENT_TIMESTAMP, :I_EVENT,
+          CURRENT_USER,
+          RDB$GET_CONTEXT('SYSTEM', 'CLIENT_ADDRESS'),
+          RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS'),
+          CAST(:V_PID AS INTEGER), :I_ORDER_ID, :I_ARTICLE_ID, :I_ODWO_ID,
+          :I_NAME, :I_VALUE_BEFORE, :I_VALUE_AFTER);
+END^
+
+-- As before, plus the purchase key, an optional last input: without it the
+-- procedure sells exactly as it always did. ALREADY_WRITTEN is 1 when an order
+-- with this key is already stored; nothing is written again then.
+CREATE OR ALTER PROCEDURE WORKERS_PURCHASE (
+  I_USER_ID      VARCHAR(50),
+  I_ODWO_ID      INTEGER,
+  I_LABEL        VARCHAR(200),
+  I_NAME         VARCHAR(100),
+  I_AMOUNT       INTEGER,
+  I_ADDRESS      VARCHAR(200),
+  I_POST_CODE    VARCHAR(200),
+  I_STREET       VARCHAR(200),
+  I_INSTITUTION  VARCHAR(200),
+  I_PURCHASE_KEY VARCHAR(40) DEFAULT NULL)
+RETURNS (ALREADY_WRITTEN SMALLINT)
+AS
+DECLARE V_ARTICLE_ID INTEGER;
+DECLARE V_STOCK INTEGER;
+DECLARE V_STOCK_BEFORE INTEGER;
+DECLARE V_STOCK_AFTER INTEGER;
+DECLARE V_ORDER_ID INTEGER;
+BEGIN
+  ALREADY_WRITTEN = 0;
+  IF (I_PURCHASE_KEY IS NOT NULL AND TRIM(I_PURCHASE_KEY) = '') THEN
+    EXCEPTION E_INVALID_PURCHASE_KEY USING ('');
+  IF (EXISTS(SELECT 1 FROM ORDERS WHERE PURCHASE_KEY = :I_PURCHASE_KEY)) THEN
+  BEGIN
+    ALREADY_WRITTEN = 1;
+    EXIT;
+  END
+
+  IF (I_AMOUNT IS NULL OR I_AMOUNT <= 0) THEN
+    EXCEPTION E_INVALID_AMOUNT USING (COALESCE(CAST(I_AMOUNT AS VARCHAR(12)), ''));
+
+  -- Two articles may share product number and name (different AB). The
+  -- sale takes the first one that can cover the amount, and only that one.
+  V_ARTICLE_ID = NULL;
+  SELECT FIRST 1 ID FROM ARTICLES
+   WHERE ODWO_ID = :I_ODWO_ID AND NAME = :I_NAME AND AMOUNT >= :I_AMOUNT
+   ORDER BY ODWO_ID, ID
+    INTO :V_ARTICLE_ID;
+
+  IF (V_ARTICLE_ID IS NOT NULL) THEN
+  BEGIN
+    UPDATE ARTICLES SET AMOUNT = AMOUNT - :I_AMOUNT
+     WHERE ID = :V_ARTICLE_ID AND AMOUNT >= :I_AMOUNT
+    RETURNING OLD.AMOUNT, NEW.AMOUNT INTO :V_STOCK_BEFORE, :V_STOCK_AFTER;
+    -- Another till changed this article and has not committed yet (or
+    -- committed after this sale began): the cashier gets a plain message
+    -- instead of the deadlock error of the engine.
+    WHEN GDSCODE DEADLOCK, GDSCODE UPDATE_CONFLICT, GDSCODE LOCK_CONFLICT DO
+      EXCEPTION E_ARTICLE_BUSY USING (I_ODWO_ID, I_NAME);
+  END
+
+  IF (V_ARTICLE_ID IS NULL OR ROW_COUNT <> 1) THEN
+  BEGIN
+    SELECT MAX(AMOUNT) FROM ARTICLES
+     WHERE ODWO_ID = :I_ODWO_ID AND NAME = :I_NAME
+      INTO :V_STOCK;
+    IF (V_STOCK IS NULL) THEN
+      EXCEPTION E_ARTICLE_NOT_FOUND
+        USING (COALESCE(CAST(I_ODWO_ID AS VARCHAR(12)), ''), COALESCE(I_NAME, ''));
+    EXCEPTION E_NOT_ENOUGH_STOCK
+      USING (I_ODWO_ID, I_NAME, V_STOCK, I_AMOUNT);
+  END
+
+  V_ORDER_ID = NEXT VALUE FOR SEQ_ORDERS;
+  BEGIN
+    INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT,
+                        ADDRESS, POST_CODE, STREET, INSTITUTION, ORDER_DATE,
+                        PURCHASE_KEY)
+    VALUES (:V_ORDER_ID, :I_USER_ID, :I_ODWO_ID, :V_ARTICLE_ID, :I_LABEL,
+            :I_NAME, :I_AMOUNT, :I_ADDRESS, :I_POST_CODE, :I_STREET,
+            :I_INSTITUTION, CURRENT_TIMESTAMP, :I_PURCHASE_KEY);
+    -- An attempt with this key, still uncommitted when this one began, has
+    -- committed meanwhile: the purchase is stored. The exception undoes the
+    -- stock change above along with this whole call.
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+      EXCEPTION E_ARTICLE_BUSY USING (I_ODWO_ID, I_NAME);
+  END
+
+  EXECUTE PROCEDURE WRITE_AUDIT_LOG ('PURCHASE', :V_ORDER_ID, :V_ARTICLE_ID,
+    :I_ODWO_ID, :I_NAME, 'STOCK=' || V_STOCK_BEFORE,
+    'STOCK=' || V_STOCK_AFTER || '; USER_ID=' || COALESCE(I_USER_ID, '') ||
+    '; LABEL=' || COALESCE(I_LABEL, '') || '; AMOUNT=' || I_AMOUNT ||
+    '; ADDRESS=' || COALESCE(I_ADDRESS, '') ||
+    '; POST_CODE=' || COALESCE(I_POST_CODE, '') ||
+    '; STREET=' || COALESCE(I_STREET, '') ||
+    '; INSTITUTION=' || COALESCE(I_INSTITUTION, '') ||
+    '; PURCHASE_KEY=' || COALESCE(I_PURCHASE_KEY, ''));
+END^
+
+-- As before, and the undo is traced with the order it removed.
+CREATE OR ALTER PROCEDURE ROLLBACK_WORKER_PURCHASE (
+  I_ORDER_ID INTEGER,
+  I_ODWO_ID  INTEGER,
+  I_NAME     VARCHAR(100))
+AS
+DECLARE V_ODWO_ID INTEGER;
+DECLARE V_NAME VARCHAR(100);
+DECLARE V_AMOUNT INTEGER;
+DECLARE V_ARTICLE_ID INTEGER;
+DECLARE V_RESTORED INTEGER;
+DECLARE V_USER_ID VARCHAR(50);
+DECLARE V_LABEL VARCHAR(200);
+DECLARE V_ORDER_DATE TIMESTAMP;
+DECLARE V_STOCK_BEFORE INTEGER;
+DECLARE V_STOCK_AFTER INTEGER;
+BEGIN
+  DELETE FROM ORDERS
+   WHERE ID = :I_ORDER_ID AND ODWO_ID = :I_ODWO_ID AND NAME = :I_NAME
+  RETURNING AMOUNT, ARTICLE_ID, USER_ID, LABEL, ORDER_DATE
+       INTO :V_AMOUNT, :V_ARTICLE_ID, :V_USER_ID, :V_LABEL, :V_ORDER_DATE;
+
+  IF (ROW_COUNT <> 1) THEN
+  BEGIN
+    SELECT ODWO_ID, NAME FROM ORDERS WHERE ID = :I_ORDER_ID
+      INTO :V_ODWO_ID, :V_NAME;
+    IF (ROW_COUNT = 0) THEN
+      EXCEPTION E_ORDER_NOT_FOUND USING (COALESCE(CAST(I_ORDER_ID AS VARCHAR(12)), ''));
+    EXCEPTION E_ORDER_OTHER_ARTICLE USING (I_ORDER_ID, V_ODWO_ID, V_NAME);
+  END
+
+  V_RESTORED = 0;
+  IF (V_ARTICLE_ID IS NOT NULL) THEN
+  BEGIN
+    UPDATE ARTICLES SET AMOUNT = AMOUNT + :V_AMOUNT WHERE ID = :V_ARTICLE_ID
+    RETURNING OLD.AMOUNT, NEW.AMOUNT INTO :V_STOCK_BEFORE, :V_STOCK_AFTER;
+    V_RESTORED = ROW_COUNT;
+  END
+  -- The article of the order is gone or was never recorded: credit the
+  -- first article of that product number and name.
+  IF (V_RESTORED = 0) THEN
+  BEGIN
+    V_ARTICLE_ID = NULL;
+    SELECT FIRST 1 ID FROM ARTICLES
+     WHERE ODWO_ID = :I_ODWO_ID AND NAME = :I_NAME
+     ORDER BY ODWO_ID, ID
+      INTO :V_ARTICLE_ID;
+    IF (V_ARTICLE_ID IS NOT NULL) THEN
+    BEGIN
+      UPDATE ARTICLES SET AMOUNT = AMOUNT + :V_AMOUNT WHERE ID = :V_ARTICLE_ID
+      RETURNING OLD.AMOUNT, NEW.AMOUNT INTO :V_STOCK_BEFORE, :V_STOCK_AFTER;
+      V_RESTORED = ROW_COUNT;
+    END
+  END
+  -- Deleting the order without returning its amount would lose stock.
+  IF (V_RESTORED = 0) THEN
+    EXCEPTION E_ROLLBACK_ARTICLE_NOT_FOUND USING (I_ODWO_ID, I_NAME, I_ORDER_ID);
+
+  EXECUTE PROCEDURE WRITE_AUDIT_LOG ('UNDO', :I_ORDER_ID, :V_ARTICLE_ID,
+    :I_ODWO_ID, :I_NAME,
+    'STOCK=' || V_STOCK_BEFORE || '; USER_ID=' || COALESCE(V_USER_ID, '') ||
+    '; LABEL=' || COALESCE(V_LABEL, '') || '; AMOUNT=' || V_AMOUNT ||
+    '; ORDER_DATE=' || V_ORDER_DATE,
+    'STOCK=' || V_STOCK_AFTER || '; ORDER REMOVED');
+END^
+
+-- As before, and the new article is traced with what it was imported with.
+CREATE OR ALTER PROCEDURE IMPORT_DATA_FROM_CSV (
+  I_ODWO_ID              INTEGER,
+  I_AB                   VARCHAR(150),
+  I_NAME                 VARCHAR(100),
+  I_NAME_OF_FABRIC       VARCHAR(200),
+  I_NAME_OF_FABRIC2      VARCHAR(200),
+  I_NAME_OF_CORPUS       VARCHAR(200),
+  I_AMOUNT               INTEGER,
+  I_PARENT_OF_ARTICLE_ID INTEGER,
+  I_QBM                  DOUBLE PRECISION,
+  I_PRICE                DOUBLE PRECISION)
+AS
+DECLARE V_ARTICLE_ID INTEGER;
+DECLARE V_AMOUNT INTEGER;
+DECLARE V_PRICE NUMERIC(15, 2);
+BEGIN
+  V_ARTICLE_ID = NEXT VALUE FOR SEQ_ARTICLES;
+  INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_FABRIC2,
+                        NAME_OF_CORPUS, AMOUNT, PARENT_OF_ARTICLE_ID, QBM,
+                        PRICE)
+  VALUES (:V_ARTICLE_ID, :I_ODWO_ID, :I_AB, :I_NAME,
+          :I_NAME_OF_FABRIC, :I_NAME_OF_FABRIC2, :I_NAME_OF_CORPUS,
+          COALESCE(:I_AMOUNT, 0), :I_PARENT_OF_ARTICLE_ID, :I_QBM, :I_PRICE)
+  RETURNING AMOUNT, PRICE INTO :V_AMOUNT, :V_PRICE;
+
+  EXECUTE PROCEDURE WRITE_AUDIT_LOG ('IMPORT', NULL, :V_ARTICLE_ID, :I_ODWO_ID,
+    :I_NAME, NULL,
+    'AB=' || COALESCE(I_AB, '') || '; STOCK=' || V_AMOUNT ||
+    '; PRICE=' || COALESCE(CAST(V_PRICE AS VARCHAR(20)), '') ||
+    '; QBM=' || COALESCE(CAST(I_QBM AS VARCHAR(30)), '') ||
+    '; PARENT_OF_ARTICLE_ID=' ||
+    COALESCE(CAST(I_PARENT_OF_ARTICLE_ID AS VARCHAR(12)), ''));
+END^
+
+-- As before, each article whose price changes is traced with its old and new
+-- price.
+CREATE OR ALTER PROCEDURE MODIFY_ARTICLE_PRICE (
+  I_ODWO_ID VARCHAR(20),
+  I_AB      VARCHAR(150),
+  I_NAME    VARCHAR(100),
+  I_PRICE   VARCHAR(50))
+AS
+DECLARE V_PRICE_TEXT VARCHAR(50);
+DECLARE V_PRICE NUMERIC(15, 2);
+DECLARE V_CODE VARCHAR(20);
+DECLARE V_ODWO_ID INTEGER;
+DECLARE V_ARTICLE_ID INTEGER;
+DECLARE V_OLD_PRICE NUMERIC(15, 2);
+DECLARE V_CHANGED INTEGER;
+BEGIN
+  V_PRICE_TEXT = TRIM(REPLACE(I_PRICE, ',', '.'));
+  -- At most 12 + 6 digits, so the cast below can neither overflow nor fail.
+  IF (V_PRICE_TEXT IS NULL
+      OR NOT V_PRICE_TEXT SIMILAR TO '[0-9]{1,12}([.][0-9]{0,6})?|[.][0-9]{1,6}') THEN
+    EXCEPTION E_INVALID_PRICE USING (COALESCE(I_PRICE, ''));
+  V_PRICE = CAST(V_PRICE_TEXT AS NUMERIC(18, 6));
+
+  V_CODE = TRIM(I_ODWO_ID);
+  IF (V_CODE IS NULL OR CHAR_LENGTH(V_CODE) > 9
+      OR NOT V_CODE SIMILAR TO '[0-9]+') THEN
+    EXCEPTION E_PRICE_ARTICLE_NOT_FOUND
+      USING (COALESCE(I_ODWO_ID, ''), COALESCE(I_AB, ''), COALESCE(I_NAME, ''));
+  V_ODWO_ID = CAST(V_CODE AS INTEGER);
+
+  V_CHANGED = 0;
+  FOR SELECT ID, PRICE FROM ARTICLES
+       WHERE ODWO_ID = :V_ODWO_ID AND AB = :I_AB AND NAME = :I_NAME
+        INTO :V_ARTICLE_ID, :V_OLD_PRICE
+  DO
+  BEGIN
+    UPDATE ARTICLES SET PRICE = :V_PRICE WHERE ID = :V_ARTICLE_ID;
+    EXECUTE PROCEDURE WRITE_AUDIT_LOG ('PRICE', NULL, :V_ARTICLE_ID,
+      :V_ODWO_ID, :I_NAME,
+      'AB=' || COALESCE(I_AB, '') || '; PRICE=' ||
+      COALESCE(CAST(V_OLD_PRICE AS VARCHAR(20)), ''),
+      'AB=' || COALESCE(I_AB, '') || '; PRICE=' || CAST(V_PRICE AS VARCHAR(20)));
+    V_CHANGED = V_CHANGED + 1;
+  END
+  -- A price that silently went nowhere would leave the cashier believing it
+  -- was changed.
+  IF (V_CHANGED = 0) THEN
+    EXCEPTION E_PRICE_ARTICLE_NOT_FOUND
+      USING (I_ODWO_ID, COALESCE(I_AB, ''), COALESCE(I_NAME, ''));
+END^
+
+SET TERM ; ^
+
+-- The audit trail is written only through WRITE_AUDIT_LOG, and only the
+-- procedures that change data may call it. TARVIK gets nothing on AUDIT_LOG:
+-- a till can neither read, change nor delete the trail.
+GRANT INSERT ON AUDIT_LOG TO PROCEDURE WRITE_AUDIT_LOG;
+GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO PROCEDURE WRITE_AUDIT_LOG;
+GRANT EXECUTE ON PROCEDURE WRITE_AUDIT_LOG TO PROCEDURE WORKERS_PURCHASE;
+GRANT EXECUTE ON PROCEDURE WRITE_AUDIT_LOG TO PROCEDURE ROLLBACK_WORKER_PURCHASE;
+GRANT EXECUTE ON PROCEDURE WRITE_AUDIT_LOG TO PROCEDURE IMPORT_DATA_FROM_CSV;
+GRANT EXECUTE ON PROCEDURE WRITE_AUDIT_LOG TO PROCEDURE MODIFY_ARTICLE_PRICE;
+
+GRANT SELECT ON ORDERS TO PROCEDURE WORKERS_PURCHASE;
+GRANT USAGE ON EXCEPTION E_INVALID_PURCHASE_KEY TO PROCEDURE WORKERS_PURCHASE;
