@@ -81,10 +81,15 @@ void TfMainPanel::ProductIDEditKeyPress() {
     const QString productID = labelCode(productLabel);
 
     StoredProc& article = db.ibcspGetProductInfo;
-    article.close();
-    article.setParam(QStringLiteral("I_LABEL"), productID);
-    article.open();
-    if (article.eof() || article.asInteger(QStringLiteral("ODWO_ID_TO_RETURN")) == 0) {
+    // A label longer than an order can hold is no label of this shop.
+    const bool isLabel = db.ibcspWorkersPurchase.fits(QStringLiteral("I_LABEL"), productLabel) &&
+                         article.fits(QStringLiteral("I_LABEL"), productID);
+    if (isLabel) {
+        article.close();
+        article.setParam(QStringLiteral("I_LABEL"), productID);
+        article.open();
+    }
+    if (!isLabel || article.eof() || article.asInteger(QStringLiteral("ODWO_ID_TO_RETURN")) == 0) {
         dialogs.showMessage(notFound);
         ProductIDEdit->clear();
         return;

@@ -107,7 +107,9 @@ void PriceCorrection::ModifyPriceButtonClick() {
         return;
     const QString newPrice =
         dialogs.inputBox(QStringLiteral("Proszę podać nową cenę"), QStringLiteral("Nowa cena: "));
-    if (!isNumber(newPrice)) {
+    // A price longer than the procedure takes is no price either.
+    StoredProc& modify = db.ibcspModifyArticlePrice;
+    if (!isNumber(newPrice) || !modify.fits("I_PRICE", newPrice)) {
         dialogs.showMessage(QStringLiteral(
             "Podana cena nie jest liczbą lub jest mniejsza od zera, spróbuj ponownie"));
         return;
@@ -123,7 +125,6 @@ void PriceCorrection::ModifyPriceButtonClick() {
     }
 
     // The price goes to the database as typed; the database reads the point itself.
-    StoredProc& modify = db.ibcspModifyArticlePrice;
     modify.setParam("I_ODWO_ID", cxModifyPricesGrid.cellText(row, OdwoIdColumn));
     modify.setParam("I_AB", cxModifyPricesGrid.cellText(row, AbColumn));
     modify.setParam("I_NAME", cxModifyPricesGrid.cellText(row, NameColumn));

@@ -1,6 +1,7 @@
 #include "db/StoredProc.h"
 
 #include "db/Connection.h"
+#include "db/InputTooLong.h"
 #include "db/Transaction.h"
 #include "platform/Regional.h"
 
@@ -111,6 +112,20 @@ void StoredProc::clearParams() {
         v.reset();
 }
 
+bool StoredProc::fits(const QString& input, const QString& text) {
+    const auto i = static_cast<size_t>(inputIndex(input));
+    if (!statement) {
+        // Preparing needs a transaction. One begun only for that ends at once, so that asking
+        // never leaves a write transaction open while the till waits for the cashier.
+        const bool wasActive = transaction.active();
+        prepare();
+        if (!wasActive)
+            transaction.end();
+    }
+    const unsigned limit = declaredLimits[i];
+    return limit == 0 || static_cast<unsigned>(connection.regional().toAnsi(text).size()) <= limit;
+}
+
 void StoredProc::prepare() {
     if (statement)
         return;
@@ -130,6 +145,16 @@ void StoredProc::prepare() {
                                  outputMeta->getCharSet(&st, i), outputMeta->getScale(&st, i)});
     row.assign(outputMeta->getMessageLength(&st), 0);
     inputMeta.reset();
+
+    // The server describes a text input in the connection's single-byte code page, so its
+    // length in bytes is its length in characters.
+    fb::Ref<Firebird::IMessageMetadata> declared(statement->getInputMetadata(&st));
+    declaredLimits.assign(static_cast<size_t>(inputs.size()), 0);
+    for (unsigned i = 0; i < declaredLimits.size() && i < declared->getCount(&st); ++i) {
+        const unsigned type = declared->getType(&st, i) & ~1u;
+        if (type == SQL_VARYING || type == SQL_TEXT)
+            declaredLimits[i] = declared->getLength(&st, i);
+    }
 }
 
 // Describes every input as a nullable VARCHAR in the connection's character set, long enough
@@ -140,6 +165,8 @@ void StoredProc::bindInputs() {
     fb::Status& st = connection.status();
     for (size_t i = 0; i < values.size(); ++i) {
         const unsigned needed = values[i] ? static_cast<unsigned>(values[i]->size()) : 0;
+        if (declaredLimits[i] != 0 && needed > declaredLimits[i])
+            throw InputTooLong(name, inputs[static_cast<qsizetype>(i)], declaredLimits[i]);
         if (needed > inputLengths[i]) {
             if (needed > maxVarcharLength)
                 throw DbError(QStringLiteral("Wartość parametru %1 procedury %2 jest za długa")

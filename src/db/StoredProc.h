@@ -42,6 +42,11 @@ public:
     void setNull(const QString& input);
     void clearParams();
 
+    // Whether a text fits the input as the procedure declares it (any text fits an input that is
+    // not text). A longer one is refused by open() and execute() with InputTooLong; a caller
+    // with its own answer for a wrong value asks first.
+    bool fits(const QString& input, const QString& text);
+
     // Query: open positions on the first row (or at the end of an empty result).
     void open();
     void close();
@@ -89,7 +94,8 @@ private:
     const Kind kind;
 
     std::vector<std::optional<QByteArray>> values;
-    std::vector<unsigned> inputLengths; // declared VARCHAR length of each input
+    std::vector<unsigned> inputLengths;   // VARCHAR length each input is described with
+    std::vector<unsigned> declaredLimits; // the procedure's own length of a text input, else 0
     fb::Ref<Firebird::IMessageMetadata> inputMeta;
     std::vector<std::pair<unsigned, unsigned>> inputOffsets; // value and null flag, per input
     std::vector<unsigned char> inputBuffer;

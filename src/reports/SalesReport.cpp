@@ -109,11 +109,14 @@ void SalesReport::WorkerIDRadioButtonClick() {
         return;
     }
     StoredProc& orders = db.ibcspGetWorkerOrders;
-    orders.setParam(QStringLiteral("I_USER_ID"), id);
-    orders.open();
-    loadProductTable();
-    const QString buyer =
-        orders.eof() ? QString() : orders.asString(QStringLiteral("USER_ID_TO_RETURN"));
+    QString buyer;
+    // An ID longer than the procedure takes was never stored with a purchase.
+    if (orders.fits(QStringLiteral("I_USER_ID"), id)) {
+        orders.setParam(QStringLiteral("I_USER_ID"), id);
+        orders.open();
+        loadProductTable();
+        buyer = orders.eof() ? QString() : orders.asString(QStringLiteral("USER_ID_TO_RETURN"));
+    }
     if (buyer.isEmpty()) {
         dialogs.showMessage(
             QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy"));

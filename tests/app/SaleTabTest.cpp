@@ -209,6 +209,32 @@ TEST_F(SaleTabTest, WithoutAModeAScanIsRefused) {
     }
 }
 
+// An order holds a label of up to 200 characters; a longer one is no label of this shop, whether
+// its code is too long to look up or is a real product number.
+TEST_F(SaleTabTest, ALabelLongerThanAnOrderHoldsIsNotFound) {
+    const QString longestLabel = QStringLiteral("A/31009/") + QString(192, QLatin1Char('x'));
+    ASSERT_EQ(longestLabel.size(), 200);
+    const QString longCode(300, QLatin1Char('7'));
+    const QString longTail = longestLabel + QStringLiteral("y");
+    for (const bool sale : {false, true}) {
+        SCOPED_TRACE(sale ? "sale mode" : "check mode");
+        sale ? chooseSale() : chooseCheck();
+        for (const QString& label : {longCode, longTail}) {
+            const qsizetype before = till.dialogs.shown().size();
+            productIDEdit->setText(label);
+            QTest::keyClick(productIDEdit, Qt::Key_Return);
+            EXPECT_EQ(till.dialogs.shown().mid(before), QStringList{notFound});
+            EXPECT_TRUE(till.dialogs.errors().isEmpty());
+            EXPECT_EQ(productIDEdit->text(), QString());
+        }
+    }
+    expectBasket({});
+
+    productIDEdit->setText(longestLabel);
+    QTest::keyClick(productIDEdit, Qt::Key_Return);
+    expectBasket({line("Fotel obrotowy Żuraw", longestLabel, "10", "1")});
+}
+
 TEST_F(SaleTabTest, ArticlesOutOfStockAreNotAdded) {
     chooseSale();
     // Negative stock: nothing at all.

@@ -119,6 +119,7 @@ TEST_F(PriceCorrectionTest, RefusedPricesChangeNothing) {
                  {"-5", notANumber},
                  {" 12", notANumber},
                  {"12zł", notANumber},
+                 {QString(60, QLatin1Char('1')), notANumber}, // longer than any price
                  {"", noPrice},
                  {"10.555", tooManyDecimals},
                  {".125", tooManyDecimals},

@@ -1,4 +1,5 @@
 #include "db/DbComponents.h"
+#include "db/InputTooLong.h"
 #include "platform/Regional.h"
 #include "support/TestDatabase.h"
 
@@ -172,19 +173,36 @@ TEST_F(StoredProcTest, UnknownInputOrColumnIsAnError) {
     EXPECT_THROW(c.ibcspCurrentServerDate.column("NOPE"), DbError);
 }
 
-TEST_F(StoredProcTest, LongTextGrowsTheInputAndCloseReleasesTheConnection) {
-    const QString longName(3000, QLatin1Char('x'));
+// Texts up to the declared length of an input travel, however long; a longer one is refused
+// before it reaches the server. Inputs that are not text take any text and leave it to the server.
+TEST_F(StoredProcTest, TextsUpToTheDeclaredLengthTravelAndLongerOnesAreRefused) {
+    StoredProc& info = c.ibcspGetProductInfo;
+    const QString longest(200, QLatin1Char('7'));
+    EXPECT_TRUE(info.fits("I_LABEL", longest));
+    info.setParam("I_LABEL", longest);
+    ASSERT_NO_THROW(info.open());
+    EXPECT_TRUE(info.eof()) << "a code of 200 digits is no product";
+
+    const QString tooLong = longest + QStringLiteral("ł");
+    EXPECT_FALSE(info.fits("I_LABEL", tooLong));
+    info.setParam("I_LABEL", tooLong);
+    EXPECT_THROW(info.open(), InputTooLong);
+
+    StoredProc& undo = c.ibcspRollbackWorkerPurchase;
+    EXPECT_TRUE(undo.fits("I_ORDER_ID", QString(300, QLatin1Char('1'))));
+    EXPECT_FALSE(undo.fits("I_NAME", QString(101, QLatin1Char('x'))));
+    EXPECT_FALSE(c.ibctOnlySave.active()) << "asking leaves no write transaction open";
+    EXPECT_THROW(undo.fits("I_NOPE", QString()), DbError);
+}
+
+TEST_F(StoredProcTest, CloseReleasesTheConnection) {
     StoredProc& info = c.ibcspGetProductInfo;
     info.setParam("I_LABEL", QStringLiteral("1"));
     info.open();
-    info.setParam("I_LABEL", longName); // longer than the procedure declares: the server refuses
-    EXPECT_THROW(info.open(), DbError);
-
     c.closeAll();
     EXPECT_FALSE(c.ibcdbTRALEX.connected());
     EXPECT_THROW(info.open(), DbError);
     c.ibcdbTRALEX.open(db.settings());
-    info.setParam("I_LABEL", QStringLiteral("1"));
     EXPECT_NO_THROW(info.open());
 }
 

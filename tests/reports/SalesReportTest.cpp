@@ -184,25 +184,25 @@ TEST_F(SalesReportTest, OneWorker) {
     db.exec(QStringLiteral("INSERT INTO WORKERS (ID, REFERENCE_NUMBER, SEC_REF_NUM, NAME, SURNAME) "
                            "VALUES (2, '1002', 'P-1002', 'Anna', 'Nowak');\n"));
     struct Case {
-        const char* typed;
+        QString typed;
         QStringList messages;
         int rows;
         bool reportable;
     };
+    const QString noOrders =
+        QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy");
     const Case cases[] = {
         {"", {QStringLiteral("Proszę podać ID pracownika")}, 0, false},
-        {"4242",
-         {QStringLiteral("Brak podanego ID pracownika w bazie zakupionych rzeczy")},
-         0,
-         false},
+        {"4242", {noOrders}, 0, false},
+        {QString(300, QLatin1Char('1')), {noOrders}, 0, false}, // longer than any ID stored
         {"1002", {}, 4, true},
         {"P-1002", {}, 4, true},
         {"9999", {}, 1, true},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.typed);
+        SCOPED_TRACE(k.typed.toStdString());
         chooseAllSales();
-        chooseWorker(QString::fromUtf8(k.typed));
+        chooseWorker(k.typed);
         EXPECT_EQ(newMessages(), k.messages);
         EXPECT_EQ(grid.rowCount(), k.rows);
         EXPECT_EQ(button.isEnabled(), k.reportable);
