@@ -51,6 +51,12 @@ void TfMainPanel::FinalizeSellButtonClick() {
             "Proszę dodać co najmniej jeden produkt do koszyka przed dokonaniem zakupu"));
         return;
     }
+    // The statement lists the basket as it will be sold, so nothing more than the stock.
+    if (const QString shortfall = stockShortfall(db.ibcspGetProductInfo, arrayForShoppingProcess);
+        !shortfall.isEmpty()) {
+        dialogs.showMessage(shortfall);
+        return;
+    }
     if (dialogs.confirmed(QStringLiteral("Czy wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
                               buyer->surname, statementPrinter);
@@ -58,7 +64,13 @@ void TfMainPanel::FinalizeSellButtonClick() {
         return;
     // The purchases carry the address data of the buyer's first roster row.
     const Worker buyerData = *findWorker(arrayWithDataOfWorkers, workerId);
-    writePurchases(db, arrayForShoppingProcess, *cxSummaryGridDBTableView1, workerId, buyerData);
+    // Rows the database refused stay in the basket, with the buyer, for the cashier to see to.
+    const QString unsold = writePurchases(db, arrayForShoppingProcess, *cxSummaryGridDBTableView1,
+                                          workerId, buyerData);
+    if (!unsold.isEmpty()) {
+        dialogs.showMessage(unsold);
+        return;
+    }
     resetSaleTab();
 }
 

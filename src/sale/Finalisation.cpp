@@ -1,8 +1,14 @@
 #include "sale/Finalisation.h"
 
 #include "db/DbComponents.h"
+#include "db/InputTooLong.h"
 #include "platform/GridView.h"
 #include "sale/LabelCode.h"
+
+#include <iberror.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -10,19 +16,50 @@ bool isFilledIn(const QString& value) {
     return !value.isEmpty() && value != QLatin1String("-") && value != QLatin1String("----------");
 }
 
-// Several articles may stand behind one label; the row is for the one of its name. Its stock is
-// the one of this moment: another till may have sold it since the scan.
-bool inStock(StoredProc& ibcspGetProductInfo, const QString& code, const QString& productName) {
+struct ArticleStock {
+    QString odwoId;
+    qint64 stock = 0;
+};
+
+// Several articles may stand behind one label; the row is for the ones of its name. Their stock is
+// the one of this moment: another till may have sold some since the scan.
+ArticleStock currentStock(StoredProc& ibcspGetProductInfo, const QString& code,
+                          const QString& productName) {
     ibcspGetProductInfo.close();
     ibcspGetProductInfo.setParam("I_LABEL", code);
     ibcspGetProductInfo.open();
-    bool found = false;
+    const int name = ibcspGetProductInfo.column("NAME_TO_RETURN");
+    const int odwoId = ibcspGetProductInfo.column("ODWO_ID_TO_RETURN");
+    const int amount = ibcspGetProductInfo.column("AMOUNT_TO_RETURN");
+    ArticleStock found{code};
     readListRows(ibcspGetProductInfo, "COUNT_AMOUNT_OF_ARTICLES", [&](StoredProc& p) {
-        if (p.asString("NAME_TO_RETURN") == productName && p.asInteger("AMOUNT_TO_RETURN") > 0)
-            found = true;
+        if (p.asString(name) != productName)
+            return;
+        found.odwoId = p.asString(odwoId);
+        found.stock += std::max<qint64>(p.asInteger(amount), 0);
     });
     ibcspGetProductInfo.close();
     return found;
+}
+
+// A refusal is the database saying no to this one purchase (its own exception: not enough stock,
+// the article busy at another till) or a value it could not take; the text says why.
+std::optional<QString> refusalOf(const DbError& e) {
+    if (e.hasCode(isc_except) || dynamic_cast<const InputTooLong*>(&e))
+        return e.message();
+    return std::nullopt;
+}
+
+QString rowText(const BasketRow& row) {
+    return QStringLiteral("%1 (%2), ilość %3")
+        .arg(row.productName, row.productLabel, row.amountToBuy);
+}
+
+QString writingReport(const QStringList& sold, const QStringList& unsold) {
+    const QString none = QStringLiteral("- brak");
+    return QStringLiteral("Nie wszystkie pozycje koszyka zostały sprzedane.\n\nSprzedane:\n%1\n\n"
+                          "Niesprzedane, zostały w koszyku:\n%2")
+        .arg(sold.isEmpty() ? none : sold.join(QLatin1Char('\n')), unsold.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -35,10 +72,39 @@ bool hasCompleteAddressData(const Worker& buyer) {
     return true;
 }
 
+QString stockShortfall(StoredProc& ibcspGetProductInfo, const Basket& basket) {
+    struct Asked {
+        QString name;
+        ArticleStock now;
+        qint64 amount = 0;
+    };
+    std::vector<Asked> articles; // in the order of the basket
+    for (const BasketRow& row : basket) {
+        const ArticleStock now =
+            currentStock(ibcspGetProductInfo, labelCode(row.productLabel), row.productName);
+        auto article = std::find_if(articles.begin(), articles.end(), [&](const Asked& a) {
+            return a.name == row.productName && a.now.odwoId == now.odwoId;
+        });
+        if (article == articles.end())
+            article = articles.insert(articles.end(), {row.productName, now, 0});
+        article->amount += row.amountToBuy.toLongLong();
+    }
+    for (const Asked& a : articles)
+        if (a.amount > a.now.stock)
+            return QStringLiteral(
+                       "Koszyk zawiera więcej sztuk artykułu „%1” (ODWO_ID %2), niż jest "
+                       "na stanie: na stanie %3, do sprzedania %4. Zmień ilość do "
+                       "sprzedania lub usuń pozycję; nic nie zostało zapisane.")
+                .arg(a.name, a.now.odwoId)
+                .arg(a.now.stock)
+                .arg(a.amount);
+    return {};
+}
+
 bool writePurchase(DbComponents& db, const BasketRow& row, const QString& workerId,
                    const Worker& buyer) {
     const QString code = labelCode(row.productLabel);
-    if (!inStock(db.ibcspGetProductInfo, code, row.productName))
+    if (currentStock(db.ibcspGetProductInfo, code, row.productName).stock <= 0)
         return false;
     StoredProc& purchase = db.ibcspWorkersPurchase;
     purchase.setParam("I_USER_ID", workerId);
@@ -55,11 +121,30 @@ bool writePurchase(DbComponents& db, const BasketRow& row, const QString& worker
     return true;
 }
 
-void writePurchases(DbComponents& db, Basket& basket, GridView& basketView, const QString& workerId,
-                    const Worker& buyer) {
-    while (!basket.empty()) {
-        writePurchase(db, basket.front(), workerId, buyer);
-        basket.erase(basket.begin());
-        basketView.deleteRow(0);
+QString writePurchases(DbComponents& db, Basket& basket, GridView& basketView,
+                       const QString& workerId, const Worker& buyer) {
+    QStringList sold;
+    QStringList unsold;
+    size_t r = 0;
+    while (r < basket.size()) {
+        const BasketRow& row = basket[r];
+        std::optional<QString> refusal;
+        try {
+            if (!writePurchase(db, row, workerId, buyer))
+                refusal = QStringLiteral("artykułu nie ma już na stanie");
+        } catch (const DbError& e) {
+            refusal = refusalOf(e);
+            if (!refusal)
+                throw;
+        }
+        if (refusal) {
+            unsold << QStringLiteral("- %1: %2").arg(rowText(row), *refusal);
+            ++r;
+            continue;
+        }
+        sold << QStringLiteral("- ") + rowText(row);
+        basket.erase(basket.begin() + static_cast<std::ptrdiff_t>(r));
+        basketView.deleteRow(static_cast<int>(r));
     }
+    return unsold.isEmpty() ? QString() : writingReport(sold, unsold);
 }

@@ -1,7 +1,9 @@
 #include "sale/StatementButton.h"
 
+#include "db/DbComponents.h"
 #include "platform/Dialogs.h"
 #include "sale/Buyer.h"
+#include "sale/Finalisation.h"
 #include "sale/Statement.h"
 
 StatementButton::StatementButton(Dialogs& dialogs, DbComponents& db,
@@ -23,6 +25,11 @@ void StatementButton::GenerateReportForSellButtonClick() {
     if (arrayForShoppingProcess.empty()) {
         dialogs.showMessage(QStringLiteral(
             "Proszę dodać co najmniej jeden produkt do koszyka przed wygenerowaniem oświadczenia"));
+        return;
+    }
+    if (const QString shortfall = stockShortfall(db.ibcspGetProductInfo, arrayForShoppingProcess);
+        !shortfall.isEmpty()) {
+        dialogs.showMessage(shortfall);
         return;
     }
     if (dialogs.confirmed(

@@ -79,8 +79,8 @@ TEST(FinalizeSellTest, EachRefusalEndsThePressAndWritesNothing) {
 }
 
 // Every basket row becomes one order with the address data of the buyer's roster row, the
-// stock goes down, a row sold out since the scan is passed over in silence,
-// and the tab is ready for the next customer. The statement is written on the way.
+// stock goes down and the tab is ready for the next customer. The statement is written on the
+// way.
 TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
     InTemporaryFolder folder;
     Sale sale;
@@ -88,8 +88,6 @@ TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
     sale.scan(QStringLiteral("A/123/7")); // three articles: sofa, armchair, pouffe
     sale.scan(QStringLiteral("31009"));
     ASSERT_EQ(sale.basketLabels(), (QStringList{"A/123/7", "A/123/7", "A/123/7", "31009"}));
-    sale.till.database.exec(QStringLiteral(
-        "UPDATE ARTICLES SET AMOUNT = 0 WHERE ODWO_ID = 123 AND NAME = 'Fotel uszak Żaneta';"));
     sale.buyer(QStringLiteral("P-1001")); // Jan Kowalski by his second number
 
     sale.answer(6, 6);
@@ -103,9 +101,9 @@ TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
     EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
 
     const SoldOrder kowalski = {{}, "1", "Łódź", "90-001", "Piotrkowska 12/3", "DB"};
-    std::vector<SoldOrder> expected(3, kowalski);
-    expected[0].label = expected[1].label = QStringLiteral("A/123/7");
-    expected[2].label = QStringLiteral("31009");
+    std::vector<SoldOrder> expected(4, kowalski);
+    expected[0].label = expected[1].label = expected[2].label = QStringLiteral("A/123/7");
+    expected[3].label = QStringLiteral("31009");
     EXPECT_EQ(ordersOf(sale.other, QStringLiteral("P-1001")), expected);
     EXPECT_EQ(stockOf(sale.other, "123", QStringLiteral("Sofa narożna Łódź")), 1);
     EXPECT_EQ(stockOf(sale.other, "123", QStringLiteral("Puf Źródełko")), 2);
@@ -157,11 +155,55 @@ TEST(FinalizeSellTest, TheEditorHandsBackAndNoToTheLastQuestionWritesNothing) {
     sale.expectTabReset();
 }
 
-// Another till sold two of the three pouffes after the scan, so the database refuses the
-// second row. The cashier sees its message; the first row is sold and gone, the refused row
-// and the one after it wait in the basket with the sale as it was. After restocking, the next
-// press sells only those two.
-TEST(FinalizeSellTest, ARefusalPartWayKeepsTheUnsoldRowsForTheNextPress) {
+// The pouffe scanned under two labels, two of each, while three are in stock: the statement would
+// list four. The basket is refused before the statement is offered, naming the article, its stock
+// and the amount asked, and nothing is written; with one row removed it sells.
+TEST(FinalizeSellTest, ABasketAskingForMoreThanTheStockIsRefusedBeforeTheStatement) {
+    Sale sale;
+    sale.sellMode();
+    auto* view = sale.till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView1"));
+    for (const char* label : {"A/31004/1", "31004"}) {
+        sale.scan(QString::fromUtf8(label));
+        view->setFocusedRow(view->rowCount() - 1);
+        sale.till.dialogs.answerConfirm(6);
+        sale.till.dialogs.answerInput(QStringLiteral("2"));
+        sale.press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
+    }
+    ASSERT_EQ(sale.basketLabels(), (QStringList{"A/31004/1", "31004"}));
+    sale.buyer(QStringLiteral("1003"));
+    sale.newlyShown();
+
+    const QString refusal = QStringLiteral(
+        "Koszyk zawiera więcej sztuk artykułu „Puf Źródełko” (ODWO_ID 31004), niż jest na stanie: "
+        "na stanie 3, do sprzedania 4. Zmień ilość do sprzedania lub usuń pozycję; nic nie zostało "
+        "zapisane.");
+    for (const char* button : {"FinalizeSellButton", "GenerateReportForSellButton"}) {
+        SCOPED_TRACE(button);
+        sale.press(QString::fromUtf8(button));
+        EXPECT_EQ(sale.newlyShown(), QStringList{refusal});
+        EXPECT_EQ(sale.basketLabels(), (QStringList{"A/31004/1", "31004"}));
+        EXPECT_TRUE(sale.labelsSoldTo(QStringLiteral("1003")).isEmpty());
+        EXPECT_EQ(stockOf(sale.other, "31004", QStringLiteral("Puf Źródełko")), 3);
+    }
+
+    view->setFocusedRow(1);
+    sale.till.dialogs.answerConfirm(6);
+    sale.press(QStringLiteral("DeleteCurrentSummaryPositionButton"));
+    sale.answer(7, 6);
+    sale.finalize();
+    EXPECT_EQ(sale.newlyShown(), (QStringList{QStringLiteral("Czy na pewno usunąć zaznaczoną "
+                                                             "pozycję?"),
+                                              statementQuestion, finishQuestion}));
+    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")), QStringList{"A/31004/1"});
+    EXPECT_EQ(stockOf(sale.other, "31004", QStringLiteral("Puf Źródełko")), 1);
+    sale.expectTabReset();
+}
+
+// Another till sells two of the three pouffes while the cashier reads the last question, so the
+// database refuses the second row. The first and the third row are sold; the refused row stays in
+// the basket with the buyer, and the cashier is told which rows were sold and which not, and why.
+// After restocking, the next press sells only that row.
+TEST(FinalizeSellTest, ARowRefusedWhileWritingStaysAndTheCashierIsToldWhatWasSold) {
     Sale sale;
     sale.sellMode();
     for (const char* label : {"31001", "A/31004/1", "31009"})
@@ -173,45 +215,48 @@ TEST(FinalizeSellTest, ARefusalPartWayKeepsTheUnsoldRowsForTheNextPress) {
     sale.press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
     ASSERT_EQ(sale.till.window.shoppingBasket()[1].amountToBuy, QStringLiteral("3"));
     sale.buyer(QStringLiteral("1003"));
-    StoredProc& elsewhere = sale.other.ibcspWorkersPurchase;
-    elsewhere.setParam("I_USER_ID", QStringLiteral("1002"));
-    elsewhere.setParam("I_ODWO_ID", QStringLiteral("31004"));
-    elsewhere.setParam("I_NAME", QStringLiteral("Puf Źródełko"));
-    elsewhere.setParam("I_AMOUNT", QStringLiteral("2"));
-    elsewhere.execute();
     sale.newlyShown();
 
-    sale.answer(7, 6);
+    sale.till.dialogs.answerConfirm(7);
+    sale.till.dialogs.answerConfirm(6, [&] {
+        StoredProc& elsewhere = sale.other.ibcspWorkersPurchase;
+        elsewhere.setParam("I_USER_ID", QStringLiteral("1002"));
+        elsewhere.setParam("I_ODWO_ID", QStringLiteral("31004"));
+        elsewhere.setParam("I_NAME", QStringLiteral("Puf Źródełko"));
+        elsewhere.setParam("I_AMOUNT", QStringLiteral("2"));
+        elsewhere.execute();
+    });
     sale.finalize();
-    ASSERT_EQ(sale.till.dialogs.errors().size(), 1);
-    const QString refusal = sale.till.dialogs.errors().constFirst();
-    EXPECT_TRUE(refusal.contains(
-        QStringLiteral("Brak wystarczającej ilości artykułu na stanie: ODWO_ID 31004")))
-        << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("na stanie 1, do sprzedania 3")))
-        << refusal.toStdString();
-    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")), QStringList{"31001"});
-    EXPECT_EQ(sale.basketLabels(), (QStringList{"A/31004/1", "31009"}));
-    EXPECT_EQ(sale.viewLabels(), (QStringList{"A/31004/1", "31009"}));
+    EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());
+    const QStringList shown = sale.newlyShown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{statementQuestion, finishQuestion}));
+    const QString report = shown[2];
+    EXPECT_TRUE(report.startsWith(QStringLiteral(
+        "Nie wszystkie pozycje koszyka zostały sprzedane.\n\nSprzedane:\n"
+        "- Sofa narożna Łódź (31001), ilość 1\n- Fotel obrotowy Żuraw (31009), ilość 1\n\n"
+        "Niesprzedane, zostały w koszyku:\n- Puf Źródełko (A/31004/1), ilość 3: ")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("na stanie 1, do sprzedania 3")))
+        << report.toStdString();
+    EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")), (QStringList{"31001", "31009"}));
+    EXPECT_EQ(sale.basketLabels(), QStringList{"A/31004/1"});
+    EXPECT_EQ(sale.viewLabels(), QStringList{"A/31004/1"});
     EXPECT_EQ(sale.till.window.buyerId(), QStringLiteral("1003"));
     EXPECT_TRUE(sale.saleButtonsEnabled(true));
 
     sale.till.database.exec(
         QStringLiteral("UPDATE ARTICLES SET AMOUNT = 5 WHERE ODWO_ID = 31004;"));
-    sale.newlyShown();
     sale.answer(7, 6);
     sale.finalize();
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
     EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")),
-              (QStringList{"31001", "A/31004/1", "31009"}));
+              (QStringList{"31001", "31009", "A/31004/1"}));
     EXPECT_EQ(stockOf(sale.other, "31004", QStringLiteral("Puf Źródełko")), 2);
     EXPECT_EQ(stockOf(sale.other, "31001", QStringLiteral("Sofa narożna Łódź")), 0);
     sale.expectTabReset();
 }
 
-// One sale takes all three articles of label 45021, so their orders share the moment of the sale
-// to the second. The bed is then sold out; undoing its purchase undoes that order alone, and the
-// bedside tables, still in stock, join the next basket.
 TEST(FinalizeSellTest, TheSoldOutUndoAfterASaleOfSeveralArticlesOfOneLabelTakesOnlyThatArticle) {
     Sale sale;
     sale.sellMode();

@@ -501,6 +501,13 @@ Worker worker(const char* id, const char* firstName, const char* surname, const 
 
 class StatementButtonTest : public StatementFileTest {
 protected:
+    // The basket's sofa is in stock, so the statement may list it.
+    void SetUp() override {
+        StatementFileTest::SetUp();
+        db.exec(QStringLiteral("INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, AMOUNT) "
+                               "VALUES (1, 1234, 'AB-1', 'Sofa Luna', 4);"));
+    }
+
     // 1001 names Jan Kowalski by his own number and Anna Nowak by her second one.
     WorkerRoster roster = {worker("1001", "Jan", "Kowalski", "77"),
                            worker("1002", "Anna", "Nowak", "1001")};
