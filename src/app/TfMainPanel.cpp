@@ -8,6 +8,7 @@
 #include "platform/GridPanel.h"
 #include "platform/GridView.h"
 #include "platform/SlotGuard.h"
+#include "platform/TillLog.h"
 #include "reports/SalesReport.h"
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
@@ -308,9 +309,11 @@ void TfMainPanel::shutdown() {
     try {
         db.closeAll();
     } catch (const std::exception& e) {
+        tillLog::errorDetails(e);
         dialogs.showError(QString::fromUtf8(e.what()));
     }
     writeDailyBackup();
+    tillLog::write(QStringLiteral("STOP"), QStringLiteral("koniec pracy programu"));
     ended = true;
     close();
     emit tillEnded();

@@ -5,6 +5,11 @@
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/TillLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include <cstdio>
 
@@ -24,12 +29,38 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
     try {
         settings = loadSettings();
         databaseFile::prepareEmbedded(settings, regional);
-        return std::make_unique<TfMainPanel>(dialogs, regional, settings);
+        auto window = std::make_unique<TfMainPanel>(dialogs, regional, settings);
+        tillLog::write(QStringLiteral("START"),
+                       QStringLiteral("baza danych %1, pliki zapisywane w %2")
+                           .arg(settings.describe(), QDir::currentPath()));
+        return window;
     } catch (const SettingsError& e) {
         refuseToStart(dialogs, QString::fromUtf8(e.what()));
     } catch (const DbError& e) {
+        tillLog::errorDetails(e);
         refuseToStart(dialogs, QStringLiteral("Nie można połączyć się z bazą danych %1:\n%2")
                                    .arg(settings.describe(), e.message()));
     }
     return nullptr;
+}
+
+QString defaultTillLockPath() {
+    return QFileInfo(tillLog::defaultPath()).absolutePath() + QStringLiteral("/tarvik.lock");
+}
+
+std::unique_ptr<QLockFile> claimTheTill(Dialogs& dialogs, const QString& lockPath) {
+    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    lock->setStaleLockTime(0); // a lock is stale only when its process is gone, however old
+    if (lock->tryLock())
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError) {
+        refuseToStart(dialogs,
+                      QStringLiteral("Program Tarvik jest już uruchomiony na tym komputerze. "
+                                     "Przejdź do jego okna (na pasku zadań) zamiast "
+                                     "uruchamiać drugą kopię."));
+        return nullptr;
+    }
+    // A folder that cannot hold the lock is no reason to keep the till from starting.
+    return lock;
 }

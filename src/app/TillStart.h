@@ -4,6 +4,8 @@
 #include <memory>
 
 class Dialogs;
+class QLockFile;
+class QString;
 class Regional;
 class TfMainPanel;
 struct ConnectionSettings;
@@ -14,3 +16,10 @@ struct ConnectionSettings;
 // is no window.
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings);
+
+// One till per user on a computer: a second copy would fight the first over the database file
+// and the cashier's files. The lock is held while the returned object lives; when another copy
+// holds it, the cashier is told so in plain words and nothing is returned. A lock left behind by
+// a copy that crashed is taken over.
+std::unique_ptr<QLockFile> claimTheTill(Dialogs& dialogs, const QString& lockPath);
+QString defaultTillLockPath();

@@ -11,10 +11,12 @@
 #include "platform/Regional.h"
 #include "platform/ScannerGuard.h"
 #include "platform/TerminationSignals.h"
+#include "platform/TillLog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QTranslator>
 
 #include <cstdio>
@@ -82,9 +84,13 @@ int main(int argc, char** argv) {
     if (!commandLine.folder().isEmpty())
         QDir::setCurrent(commandLine.folder());
 
+    tillLog::open();
     ScannerGuard scannerGuard;
     scannerGuard.install();
     QtDialogs dialogs;
+    const std::unique_ptr<QLockFile> oneTill = claimTheTill(dialogs, defaultTillLockPath());
+    if (!oneTill)
+        return 1;
     const std::unique_ptr<TfMainPanel> fMainPanel =
         startTill(dialogs, Regional::polish(), [] { return ConnectionSettings::load(); });
     if (!fMainPanel)

@@ -7,6 +7,7 @@
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
+#include "platform/TillLog.h"
 
 #include <QAbstractButton>
 
@@ -107,7 +108,14 @@ void ArticleImport::LoadCSVFileButtonClick() {
     }
     ArticleCsvReader reader(regional);
     reader.load(path);
-    if (!importRecords(reader)) {
+    const bool complete = importRecords(reader);
+    tillLog::write(QStringLiteral("IMPORT"),
+                   QStringLiteral("plik %1: %2 wierszy, odrzuconych %3%4")
+                       .arg(path)
+                       .arg(reader.recordCount())
+                       .arg(cxImportCSVReportGrid.rowCount())
+                       .arg(complete ? QString() : QStringLiteral(", przerwany błędem")));
+    if (!complete) {
         dialogs.showMessage(QStringLiteral("Import danych nie powiódł się"));
         return;
     }
@@ -125,7 +133,9 @@ bool ArticleImport::importRecords(const ArticleCsvReader& reader) {
     try {
         for (int record = 0; record < reader.recordCount(); ++record)
             importRecord(reader, record);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        tillLog::write(QStringLiteral("ERROR"), QString::fromUtf8(e.what()));
+        tillLog::errorDetails(e);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "platform/GridView.h"
 #include "platform/NumberTest.h"
 #include "platform/Regional.h"
+#include "platform/TillLog.h"
 #include "sale/GrossPrice.h"
 
 #include <array>
@@ -130,6 +131,12 @@ void PriceCorrection::ModifyPriceButtonClick() {
     modify.setParam("I_NAME", cxModifyPricesGrid.cellText(row, NameColumn));
     modify.setParam("I_PRICE", newPrice);
     modify.execute();
+    tillLog::write(QStringLiteral("PRICE"),
+                   QStringLiteral("ODWO_ID %1, AB %2, artykuł \"%3\": cena %4 zmieniona na %5")
+                       .arg(cxModifyPricesGrid.cellText(row, OdwoIdColumn),
+                            cxModifyPricesGrid.cellText(row, AbColumn),
+                            cxModifyPricesGrid.cellText(row, NameColumn),
+                            cxModifyPricesGrid.cellText(row, PriceColumn), newPrice));
 
     cxModifyPricesGrid.setCell(row, PriceColumn, newPrice);
     // The typed price has a point; the gross price reads the workstation's own separator.

@@ -1,24 +1,51 @@
 #pragma once
 
+#include "platform/TillLog.h"
+
 #include <QString>
 
 #include <stdexcept>
 #include <vector>
 
-// A failure reported by the database: the server's own message (already decoded from the
-// connection's code page), every code of its status vector and its SQLSTATE, so a caller can
-// both show the text and tell one failure from another.
-class DbError : public std::runtime_error {
+// A failure reported by the database. The cashier is shown message() (also what()): the Polish
+// sentence a procedure raised, without the engine's wrapping around it, or for a failure of the
+// connection a Polish sentence saying what happened and what to do, followed by the server's own
+// reason. details() keeps the whole text with every code of the status vector and the SQLSTATE,
+// for the log and for a caller that tells one failure from another.
+class DbError : public std::runtime_error, public tillLog::DetailedError {
 public:
-    DbError(const QString& message, std::vector<long> codes = {}, QString sqlState = {});
+    enum class Kind {
+        Other,             // anything else: shown as the database client put it
+        Refusal,           // a procedure of ours refused (its message is for the cashier)
+        ConnectionLost,    // the connection broke off while the till was working
+        ServerUnreachable, // no server answers at the address of the settings
+        LoginRefused,      // user name or password not accepted
+        FileInUse,         // the database file is held by another program
+        Busy,              // another till is changing the same data right now
+    };
 
+    // A failure described by our own code: `message` is already the cashier's sentence.
+    explicit DbError(const QString& message, std::vector<long> codes = {}, QString sqlState = {});
+    // A failure reported by the database client, its whole text in `reported`.
+    DbError(Kind kind, const QString& message, const QString& reported, std::vector<long> codes,
+            QString sqlState);
+
+    // The client's kinds as codes of a status vector show them.
+    static Kind kindOf(const std::vector<long>& codes);
+    // What the cashier is told for a failure of that kind, followed by the reason given.
+    static QString explained(Kind kind, const QString& reason);
+
+    Kind kind() const { return errorKind; }
     QString message() const { return text; }
+    QString details() const override;
     const std::vector<long>& codes() const { return errorCodes; }
     QString sqlState() const { return state; }
     bool hasCode(long code) const;
 
 private:
+    Kind errorKind = Kind::Other;
     QString text;
+    QString reportedText;
     std::vector<long> errorCodes;
     QString state;
 };

@@ -79,6 +79,16 @@ void mendFormattedException(std::vector<Argument>& args, const Regional& regiona
     }
 }
 
+// The sentence a procedure raised, as the engine filled it in, without the exception's number,
+// its name and the place in the procedure that the engine wraps around it.
+QString refusalSentence(const std::vector<Argument>& args, const Regional& regional) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i].kind == isc_arg_gds && args[i].value == isc_formatted_exception &&
+            args[i + 1].kind == isc_arg_string)
+            return regional.fromAnsi(args[i + 1].text.toStdString()).trimmed();
+    return {};
+}
+
 } // namespace
 
 DbError toDbError(const Firebird::IStatus* status, const Regional& regional) {
@@ -103,8 +113,15 @@ DbError toDbError(const Firebird::IStatus* status, const Regional& regional) {
     char sqlState[6] = {};
     fb_sqlstate(sqlState, reinterpret_cast<const ISC_STATUS*>(mended->getErrors()));
     mended->dispose();
-    return DbError(regional.fromAnsi(text).trimmed(), std::move(codes),
-                   QString::fromLatin1(sqlState));
+    const QString reported = regional.fromAnsi(text).trimmed();
+    const DbError::Kind kind = DbError::kindOf(codes);
+    QString message = DbError::explained(kind, reported);
+    if (kind == DbError::Kind::Refusal) {
+        const QString sentence = refusalSentence(args, regional);
+        if (!sentence.isEmpty())
+            message = sentence;
+    }
+    return DbError(kind, message, reported, std::move(codes), QString::fromLatin1(sqlState));
 }
 
 } // namespace fb

@@ -3,6 +3,7 @@
 #include "platform/GridPrinter.h"
 #include "platform/MyMessageDialog.h"
 #include "platform/SafeFileName.h"
+#include "platform/TillLog.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -29,10 +30,12 @@ int QtDialogs::myMessageDialog(const QString& msg, const QStringList& captions) 
 }
 
 void QtDialogs::showMessage(const QString& text) {
+    tillLog::write(QStringLiteral("MESSAGE"), text);
     MyMessageDialog(text, MsgDlgType::Custom, MsgDlgBtn::OK, {}, parent);
 }
 
 void QtDialogs::showError(const QString& text) {
+    tillLog::write(QStringLiteral("ERROR"), text);
     MyMessageDialog(text, MsgDlgType::Error, MsgDlgBtn::OK, {}, parent);
 }
 
@@ -85,6 +88,7 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
     const QString path = chooser.selectedFiles().constFirst();
     try {
         report.writePdf(path);
+        tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("PDF %1").arg(path));
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/TillLog.h"
 
 #include <QObject>
 
@@ -27,6 +28,7 @@ public:
         try {
             std::invoke(handler, std::forward<Args>(args)...);
         } catch (const std::exception& e) {
+            tillLog::errorDetails(e);
             dialogs->showError(QString::fromUtf8(e.what()));
         }
     }

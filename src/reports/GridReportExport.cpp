@@ -1,7 +1,9 @@
 #include "reports/GridReportExport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GridView.h"
 #include "platform/MyMessageDialog.h"
+#include "platform/TillLog.h"
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
 
@@ -41,7 +43,10 @@ void GridReportExport::generate(const GridView& grid, const PrintLink& link) {
 // The base name may carry dates in the workstation's short form; whatever they hold, the file
 // stays in the current folder.
 void GridReportExport::exportCsv(const GridView& grid, const QString& baseName) {
-    writeGridCsv(grid, QDir::current().filePath(csvFileName(baseName)));
+    const QString path = QDir::current().filePath(csvFileName(baseName));
+    writeGridCsv(grid, path);
+    tillLog::write(QStringLiteral("EXPORT"),
+                   QStringLiteral("CSV %1, %2 wierszy").arg(path).arg(grid.rowCount()));
     dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w "
                                        "której znajduje się program (plik .exe), czyli: \r\n") +
                         QDir::toNativeSeparators(QDir::currentPath()));

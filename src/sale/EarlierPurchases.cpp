@@ -2,6 +2,7 @@
 
 #include "db/DbComponents.h"
 #include "platform/Convert.h"
+#include "platform/TillLog.h"
 
 #include <QDateTime>
 
@@ -64,6 +65,10 @@ bool rollBackPurchases(DbComponents& db, const std::vector<qint64>& orderIds, co
         undo.setParam("I_ODWO_ID", strToInt(code));
         try {
             undo.execute();
+            tillLog::write(QStringLiteral("UNDO"),
+                           QStringLiteral("zamówienie nr %1 cofnięte, kod %2, artykuł \"%3\"")
+                               .arg(orderId)
+                               .arg(code, articleName));
         } catch (const DbError&) {
             // Two tills may undo the same purchase at once. The one that comes second finds it
             // gone (or in conflict with the first one's delete) and undoes nothing.

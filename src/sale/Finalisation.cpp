@@ -3,6 +3,7 @@
 #include "db/DbComponents.h"
 #include "db/InputTooLong.h"
 #include "platform/GridView.h"
+#include "platform/TillLog.h"
 #include "sale/LabelCode.h"
 
 #include <iberror.h>
@@ -118,6 +119,9 @@ bool writePurchase(DbComponents& db, const BasketRow& row, const QString& worker
     purchase.setParam("I_INSTITUTION", buyer[Worker::PlantCode]);
     purchase.setParam("I_PURCHASE_KEY", row.purchaseKey);
     purchase.execute();
+    tillLog::write(QStringLiteral("SALE"),
+                   QStringLiteral("pracownik %1, etykieta %2, artykuł \"%3\", ilość %4")
+                       .arg(workerId, row.productLabel, row.productName, row.amountToBuy));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/JpegWriter.h"
 #include "platform/SafeFileName.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/TillLog.h"
 #include "sale/StatementPrinter.h"
 
 #include <QDir>
@@ -307,6 +308,10 @@ Statement writeStatementJpeg(DbComponents& db, const Basket& basket, const QStri
     Statement statement(currentServerDate(db.ibcspCurrentServerDate),
                         firstName + QLatin1Char(' ') + surname, basket, db.ibcdbTRALEX.regional());
     writeStatementFiles(statement, firstName, surname);
+    tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("oświadczenie %1 (stron: %2) w %3")
+                                                 .arg(statementFileName(firstName, surname, 1))
+                                                 .arg(statement.pageCount())
+                                                 .arg(QDir::currentPath()));
     return statement;
 }
 

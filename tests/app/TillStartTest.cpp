@@ -7,6 +7,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QLockFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,8 +35,10 @@ TEST(TillStartTest, ATillThatCannotStartSaysWhyAndHasNoWindow) {
              s.password = password;
              return s;
          },
+         // What happened and what to do in Polish, the server's own words after it.
          QStringLiteral("Nie można połączyć się z bazą danych 127.0.0.1/1:/baza/tarvik.fdb "
-                        "(użytkownik TARVIK):\n")},
+                        "(użytkownik TARVIK):\nNie można połączyć się z serwerem bazy danych. "
+                        "Sprawdź, czy serwer jest włączony")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,6 +61,31 @@ TEST(TillStartTest, ATillThatStartsIsConnected) {
     ASSERT_NE(till, nullptr);
     EXPECT_TRUE(till->dbComponents().ibcdbTRALEX.connected());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TillStartTest, ASecondCopySaysTarvikIsAlreadyRunning) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state/tarvik/tarvik.lock"));
+    ScriptedDialogs first;
+    std::unique_ptr<QLockFile> running = claimTheTill(first, path);
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(first.shown().isEmpty());
+
+    ScriptedDialogs second;
+    EXPECT_EQ(claimTheTill(second, path), nullptr);
+    EXPECT_EQ(second.errors(),
+              QStringList{QStringLiteral("Program Tarvik jest już uruchomiony na tym komputerze. "
+                                         "Przejdź do jego okna (na pasku zadań) zamiast uruchamiać "
+                                         "drugą kopię.")});
+
+    running.reset(); // the first copy ends
+    ScriptedDialogs third;
+    EXPECT_NE(claimTheTill(third, path), nullptr);
+    EXPECT_TRUE(third.shown().isEmpty());
 }
 
 } // namespace

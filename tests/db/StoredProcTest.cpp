@@ -136,7 +136,7 @@ TEST_F(StoredProcTest, TextReachesIntegerAndDateInputsAndBadTextIsTheServersErro
     EXPECT_TRUE(range.eof());
 }
 
-TEST_F(StoredProcTest, PsqlExceptionArrivesWithItsPolishTextAndNothingIsWritten) {
+TEST_F(StoredProcTest, PsqlExceptionArrivesAsItsPolishSentenceAndNothingIsWritten) {
     addArticle(505, QStringLiteral("Łóżko"), 1);
     StoredProc& buy = c.ibcspWorkersPurchase;
     buy.setParam("I_USER_ID", QStringLiteral("1001"));
@@ -148,11 +148,16 @@ TEST_F(StoredProcTest, PsqlExceptionArrivesWithItsPolishTextAndNothingIsWritten)
         buy.execute();
         FAIL() << "overselling must be refused";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ilość"), Qt::CaseInsensitive) ||
-                    e.message().contains(QStringLiteral("ilości"), Qt::CaseInsensitive))
-            << e.what();
-        // The article's name travels inside the exception in the database's own character set.
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Łóżko\""))) << e.what();
+        // The cashier reads the sentence the procedure raised and nothing of the engine's
+        // wrapping; the article's name travels inside it in the database's own character set.
+        EXPECT_EQ(e.message(), QStringLiteral("Brak wystarczającej ilości artykułu na stanie: "
+                                              "ODWO_ID 505, nazwa \"Łóżko\", na stanie 1, do "
+                                              "sprzedania 2"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+        EXPECT_EQ(e.kind(), DbError::Kind::Refusal);
+        // The log gets everything.
+        for (const char* part : {"exception", "E_NOT_ENOUGH_STOCK", "WORKERS_PURCHASE", "line"})
+            EXPECT_TRUE(e.details().contains(QString::fromUtf8(part))) << part;
         EXPECT_FALSE(e.codes().empty());
     }
     EXPECT_FALSE(c.ibctOnlySave.active());

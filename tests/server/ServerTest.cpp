@@ -87,9 +87,15 @@ TEST_F(ServerTest, AWrongPasswordGivesTheServersMessageWithoutThePassword) {
         c.open(wrong);
         FAIL() << "the server accepted a wrong password";
     } catch (const DbError& e) {
+        // What happened and what to do in Polish, then the server's own reason.
+        EXPECT_EQ(e.kind(), DbError::Kind::LoginRefused);
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Serwer bazy danych nie przyjął nazwy użytkownika lub hasła.")))
+            << e.what();
         EXPECT_TRUE(e.message().contains(QStringLiteral("password"), Qt::CaseInsensitive))
             << e.what();
         EXPECT_FALSE(e.message().contains(wrong.password));
+        EXPECT_FALSE(e.details().contains(wrong.password));
     }
 }
 

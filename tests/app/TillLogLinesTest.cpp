@@ -1,0 +1,70 @@
+#include "Sale.h"
+
+#include "app/TillStart.h"
+#include "platform/TillLog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList eventsIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList events;
+    // Each line: date, time, then the event and its detail.
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        events << line.section(QLatin1Char(' '), 2);
+    return events;
+}
+
+struct OpenLog {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("tarvik.log"));
+    OpenLog() { tillLog::open(path); }
+    ~OpenLog() { tillLog::close(); }
+};
+
+TEST(TillLogLinesTest, ASaleAndAnUndoLeaveOneLineEach) {
+    OpenLog log;
+    Sale sale;
+    sale.sellMode();
+    sale.scan(QStringLiteral("31009"));
+    sale.buyer(QStringLiteral("P-1001"));
+    sale.answer(7, 6);
+    sale.finalize();
+
+    sale.sellMode(); // the finished sale left no mode chosen
+    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(6);
+    sale.scan(QStringLiteral("A/31005/1"));
+
+    const QStringList events = eventsIn(log.path);
+    ASSERT_EQ(events.size(), 2) << events.join('\n').toStdString();
+    EXPECT_EQ(events[0], QStringLiteral("SALE pracownik P-1001, etykieta 31009, artykuł \"Fotel "
+                                        "obrotowy Żuraw\", ilość 1"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(^UNDO zamówienie nr \d+ cofnięte, kod 31005, artykuł )"
+                                          R"("Łóżko kontynentalne Świtezianka 160"$)"))
+            .match(events[1])
+            .hasMatch())
+        << events[1].toStdString();
+}
+
+TEST(TillLogLinesTest, TheStartIsLoggedWithoutThePassword) {
+    OpenLog log;
+    TestDatabase database(TestDatabase::Template::Demo);
+    ConnectionSettings settings = database.settings();
+    settings.password = QStringLiteral("Tajne-Haslo-42");
+    ScriptedDialogs dialogs;
+    ASSERT_NE(startTill(dialogs, Regional::polish(), [&] { return settings; }), nullptr);
+    const QStringList events = eventsIn(log.path);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("START baza danych ")))
+        << events[0].toStdString();
+    EXPECT_FALSE(events[0].contains(settings.password));
+}
+
+} // namespace
