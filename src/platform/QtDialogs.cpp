@@ -9,13 +9,40 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QToolBar>
 #include <QUrl>
 
 #include <exception>
+
+namespace {
+
+// The program the desktop opens PDF documents with, if it names one.
+bool desktopHasPdfViewer() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+        query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// On a Linux desktop Qt hands the document to xdg-open, which is started even when no program
+// for PDF documents exists and then fails without a word: the desktop is asked first.
+bool viewerStarted(const QString& path) {
+    const QString platform = QGuiApplication::platformName();
+    if ((platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
+        !desktopHasPdfViewer())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace
 
 QtDialogs::QtDialogs(QWidget* parent)
     : parent(parent) {}
@@ -93,5 +120,8 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
         showError(QString::fromUtf8(e.what()));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!viewerStarted(path))
+        showMessage(QStringLiteral("Raport zapisano w pliku:\r\n%1\r\nNie znaleziono programu do "
+                                   "wyświetlania plików PDF, więc plik nie został otwarty.")
+                        .arg(QDir::toNativeSeparators(path)));
 }

@@ -22,7 +22,8 @@ public:
     void printPreview(const GridPrinter& report) override;
 
 private:
-    // The preview's "save as PDF": asks where, writes the document and opens it.
+    // The preview's "save as PDF": asks where, writes the document and opens it; where no PDF
+    // viewer can be started, says where the document went.
     void savePdf(const GridPrinter& report, QWidget& preview);
 
     QPointer<QWidget> parent;

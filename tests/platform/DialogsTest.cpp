@@ -1,15 +1,19 @@
+#include "platform/GridPrinter.h"
+#include "platform/GridView.h"
 #include "platform/MyMessageDialog.h"
 #include "platform/QtDialogs.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +140,47 @@ TEST(ScriptedDialogsTest, UnexpectedDialogsAndUnusedAnswersFailTheTest) {
             d.answerInput(QStringLiteral("12.5"));
         },
         "12.5");
+}
+
+} // namespace
+
+namespace {
+
+// Where no program can open PDF documents (none in this test's environment), the cashier is
+// told where the saved report is.
+TEST(QtDialogsTest, APdfSavedWithNoViewerSaysWhereItWent) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
+    GridView grid;
+    grid.setColumns({{QStringLiteral("NAZWA")}});
+    grid.setCell(grid.appendRow(), 0, QStringLiteral("Fotel"));
+    const GridPrinter report(grid, {QStringLiteral("Raport"), QStringLiteral("Raport"),
+                                    QMarginsF(10, 10, 10, 10), QFont()});
+    QString told;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->selectFile(pdf);
+            QMetaObject::invokeMethod(chooser, "accept");
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                told = box->text();
+                box->buttons().constFirst()->click();
+            });
+        });
+        preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
+        preview->reject();
+    });
+    QtDialogs dialogs;
+    dialogs.printPreview(report);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(told, QStringLiteral("Raport zapisano w pliku:\r\n") + pdf +
+                        QStringLiteral("\r\nNie znaleziono programu do wyświetlania plików PDF, "
+                                       "więc plik nie został otwarty."));
 }
 
 } // namespace
