@@ -141,6 +141,12 @@ void TfMainPanel::buildSellTab() {
     ChangeAmountOfChoosenProductToSellButton = gp->addButton(
         QStringLiteral("ChangeAmountOfChoosenProductToSellButton"),
         QStringLiteral("Zmień ilość do sprzedania"), tahoma(19), QStyle::SP_ArrowUp, {10, 4, 1, 2});
+
+    // The keys of the day's work, as other tills have them.
+    assignKey(CheckProductRadioButton, Qt::Key_F2);
+    assignKey(SellRadioButton, Qt::Key_F3);
+    assignKey(SearchWorkerButton, Qt::Key_F4);
+    assignKey(FinalizeSellButton, Qt::Key_F9);
 }
 
 void TfMainPanel::buildReportForSellsTab() {

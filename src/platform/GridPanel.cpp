@@ -1,8 +1,10 @@
 #include "platform/GridPanel.h"
 
+#include "platform/FocusFrame.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -32,6 +34,12 @@ QFont arial(int pixels) {
     return pixelFont(QStringLiteral("Liberation Sans"), pixels);
 }
 
+void assignKey(QAbstractButton* button, const QKeySequence& key) {
+    button->setShortcut(key);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().remove(QLatin1Char('&')),
+                                                     key.toString(QKeySequence::NativeText)));
+}
+
 GridPanel::GridPanel(const QString& name, int columns, int equalRows, const Regional& regional,
                      QWidget* parent)
     : QWidget(parent)
@@ -46,6 +54,7 @@ GridPanel::GridPanel(const QString& name, int columns, int equalRows, const Regi
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
 
+    new FocusFrame(this);
     for (int c = 0; c < columns; ++c)
         layout->setColumnStretch(c, 1);
     for (int r = 0; r < equalRows; ++r)

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class GridView;
+class QAbstractButton;
+class QKeySequence;
 class QDateEdit;
 class QGridLayout;
 class QLabel;
@@ -29,6 +31,10 @@ struct Cell {
 // for Tahoma and Liberation Sans, metric-compatible with Arial, for Arial.
 QFont tahoma(int pixels);
 QFont arial(int pixels);
+
+// A key for a button pressed all day (F9 to sell, Esc to leave a window): the caption stays as it
+// is and the tool tip names the key, as tills do.
+void assignKey(QAbstractButton* button, const QKeySequence& key);
 
 // The teal panel every window of the till is laid out on: a grid of equal cells in which each
 // control fills the cells it is given and no more, so a screen keeps its proportions at any

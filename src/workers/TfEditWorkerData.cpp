@@ -61,6 +61,7 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
                                                   QStringLiteral("DB"), fields, {6, 6, 1, 3});
     CancelButton = gp->addButton(QStringLiteral("CancelButton"), QStringLiteral("ANULUJ"),
                                  tahoma(11), QStyle::SP_DialogCancelButton, {9, 0, 1, 3});
+    assignKey(CancelButton, Qt::Key_Escape);
     SaveChangesButton =
         gp->addButton(QStringLiteral("SaveChangesButton"), QStringLiteral("Zapisz zmiany"),
                       tahoma(11), QStyle::SP_DialogSaveButton, {9, 7, 1, 3});

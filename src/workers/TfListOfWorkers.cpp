@@ -70,6 +70,7 @@ TfListOfWorkers::TfListOfWorkers(TillState& till, Dialogs& dialogs, const Region
     const QFont buttons = tahoma(11);
     CloseButton = gp->addButton(QStringLiteral("CloseButton"), QStringLiteral("Zamknij"), buttons,
                                 QStyle::SP_DialogCloseButton, {9, 0, 1, 2});
+    assignKey(CloseButton, Qt::Key_Escape);
     EditDataOfChoosenWorkerButton = gp->addButton(QStringLiteral("EditDataOfChoosenWorkerButton"),
                                                   QStringLiteral("Edytuj dane pracownika"), buttons,
                                                   QStyle::SP_FileDialogDetailedView, {9, 5, 1, 3});

@@ -1,5 +1,6 @@
 #include "Sale.h"
 
+#include "platform/FocusFrame.h"
 #include "platform/QtDialogs.h"
 #include "platform/ScannerGuard.h"
 #include "support/Keyboard.h"
@@ -102,6 +103,73 @@ TEST(KeyboardTest, TheLabelFieldHasTheKeyboardAfterEveryStep) {
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
     EXPECT_EQ(ordersOf(sale.other, QStringLiteral("P-1001")).size(), 2u);
     EXPECT_EQ(hasKeyboard(), label) << "after a finished sale";
+}
+
+} // namespace
+
+namespace {
+
+// The shown, active main window of a till after start-up.
+struct ShownTill {
+    Till till;
+    ShownTill() {
+        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(7);
+        till.window.show();
+        QApplication::setActiveWindow(&till.window);
+        QCoreApplication::processEvents();
+    }
+    void press(int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::qWait(150); // a button's shortcut clicks it a moment later
+    }
+};
+
+TEST(KeyboardTest, FunctionKeysChooseTheModeAndTheArrowsMoveBetweenThem) {
+    ShownTill shown;
+    Till& till = shown.till;
+    auto* check = till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"));
+    auto* sale = till.control<QRadioButton>(QStringLiteral("SellRadioButton"));
+    auto* label = till.control<QLineEdit>(QStringLiteral("ProductIDEdit"));
+    const std::pair<const char*, const char*> tips[] = {
+        {"CheckProductRadioButton", "Sprawdź produkt (F2)"},
+        {"SellRadioButton", "Sprzedaż (F3)"},
+        {"SearchWorkerButton", "Szukaj pracownika (F4)"},
+        {"FinalizeSellButton", "Sprzedaj wybrane artykuły (F9)"}};
+    for (const auto& [name, tip] : tips)
+        EXPECT_EQ(till.control(QString::fromUtf8(name))->toolTip(), QString::fromUtf8(tip));
+
+    shown.press(Qt::Key_F3);
+    EXPECT_TRUE(sale->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), label);
+    shown.press(Qt::Key_F2);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), label);
+
+    check->setFocus();
+    shown.press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), sale);
+    shown.press(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), check);
+}
+
+TEST(KeyboardTest, TheControlWithTheKeyboardIsFramed) {
+    ShownTill shown;
+    auto* label = shown.till.control<QLineEdit>(QStringLiteral("ProductIDEdit"));
+    label->setFocus();
+    QCoreApplication::processEvents();
+    auto* frame = label->parentWidget()->findChild<FocusFrame*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->framed(), label);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->geometry().contains(label->geometry()));
+    EXPECT_FALSE(label->geometry().contains(frame->geometry()));
+
+    auto* sell = shown.till.control(QStringLiteral("CancelCurrentSellingButton"));
+    sell->setEnabled(true);
+    sell->setFocus();
+    EXPECT_EQ(frame->framed(), sell);
+    EXPECT_TRUE(frame->geometry().contains(sell->geometry()));
 }
 
 } // namespace
