@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
@@ -103,7 +104,10 @@ int main(int argc, char** argv) {
     // The end of the cashier's session closes the till in order, without a question.
     const TerminationSignals sessionEnd([&] { fMainPanel->shutdown(); });
     if (commandLine.fullscreen()) {
+        // The screen's size as well, for a till whose X session has no window manager to
+        // honour the full-screen request.
         fMainPanel->setWindowFlag(Qt::FramelessWindowHint);
+        fMainPanel->setGeometry(fMainPanel->screen()->geometry());
         fMainPanel->showFullScreen();
     } else {
         fMainPanel->show();

@@ -127,7 +127,7 @@ private:
     if (settings.embedded() && e.hasCode(isc_already_opened))
         throw DbError(
             QStringLiteral("Baza danych %1 jest otwarta w kasie Tarvik. Zamknij kasę (zakładka "
-                           "\"Zamknij\") i spróbuj ponownie.\n%2")
+                           "\"Zamknij aplikacje\") i spróbuj ponownie.\n%2")
                 .arg(settings.databasePath, e.message()),
             e.codes(), e.sqlState());
     throw e;
