@@ -6,6 +6,7 @@
 #include "reports/SalesReport.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/PdfReaders.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -27,32 +28,12 @@ namespace {
 constexpr qreal pointsPerMm = 72 / 25.4;
 constexpr qreal a4Long = 297 * pointsPerMm, a4Short = 210 * pointsPerMm;
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished() || process.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString& pdf, const QString& field) {
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
-                                  QRegularExpression::MultilineOption);
-    return line.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
-}
-
-QString pageText(const QString& pdf, int page) {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                QString::number(page), pdf, QStringLiteral("-")});
-}
-
 // The box of the first word of page 1 with the given text, in points from the top left.
 QRectF wordBox(const QString& pdf, const QString& word) {
-    const QString html = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html =
+        runProgram(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                    QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     const QRegularExpression tag(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">%1</word>")
                                      .arg(QRegularExpression::escape(word)));
@@ -102,7 +83,7 @@ TEST_F(GridPrinterTest, PrintsEveryRowInDisplayOrderUnderRepeatedHeaders) {
 
     QString all;
     for (int p = 1; p <= pages; ++p) {
-        const QString text = pageText(pdf, p);
+        const QString text = pdfPageText(pdf, p);
         EXPECT_TRUE(text.contains(QStringLiteral("RAPORT SPRZEDAŻY DLA WSZYSTKICH PRACOWNIKÓW")));
         EXPECT_TRUE(text.contains(QStringLiteral("%1/%2").arg(p).arg(pages))) << "page " << p;
         for (const char* caption : {"NAZWA", "TKANINA_NAZWA", "ILOŚĆ", "DATA ZAKUPU", "ZAKŁAD"})
@@ -170,7 +151,7 @@ TEST_F(GridPrinterTest, AnEmptyGridIsOnePageOfHeadersAndHiddenColumnsAreLeftOut)
     grid.setColumnHidden(SellsFabricName, true);
     GridPrinter(grid, dxcpPrintModifyPricesGridLink1()).writePdf(pdf);
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    const QString text = pageText(pdf, 1);
+    const QString text = pdfPageText(pdf, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("WSZYSTKIE ARTYKUŁY ZNAJDUJĄCE SIĘ W BAZIE")));
     EXPECT_TRUE(text.contains(QStringLiteral("1/1")));
     EXPECT_TRUE(text.contains(QStringLiteral("KOD_POCZTOWY")));

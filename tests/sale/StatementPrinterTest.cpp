@@ -1,5 +1,6 @@
 #include "sale/StatementPrinter.h"
 #include "sale/Statement.h"
+#include "support/PdfReaders.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -11,21 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished() || process.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page) {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-}
 
 Basket basketOf(int rows) {
     Basket basket;
@@ -48,12 +34,10 @@ TEST(StatementPrinterTest, EveryPageIsOneA4PortraitSheetWithTheTextsOfThatPage) 
         printer.setOutputFileName(pdf);
         printStatement(statement, printer);
 
-        const QString info =
-            run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                            QStringLiteral("-l"), QStringLiteral("99"), pdf});
-        const QRegularExpression pages(QStringLiteral("^Pages:\\s*(\\d+)$"),
-                                       QRegularExpression::MultilineOption);
-        EXPECT_EQ(pages.match(info).captured(1).toInt(), statement.pageCount());
+        const QString info = runProgram(QStringLiteral("pdfinfo"),
+                                        {QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("99"), pdf});
+        EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toInt(), statement.pageCount());
         // A4 portrait: 210 × 297 mm, 595 × 842 points, width before height.
         const QRegularExpression sizes(
             QStringLiteral("^Page +\\d+ size:\\s*([\\d.]+) x ([\\d.]+) pts \\(A4\\)$"),
@@ -68,10 +52,10 @@ TEST(StatementPrinterTest, EveryPageIsOneA4PortraitSheetWithTheTextsOfThatPage) 
 
         // Each page holds its own texts: the heading on the first, the buyer's name above the
         // signature line on the last.
-        const QString first = pageText(pdf, 1);
+        const QString first = pdfPageText(pdf, 1);
         EXPECT_TRUE(first.contains(QStringLiteral("05 grudnia 2026"))) << first.toStdString();
         EXPECT_TRUE(first.contains(QStringLiteral("Szafa 0")));
-        const QString last = pageText(pdf, statement.pageCount());
+        const QString last = pdfPageText(pdf, statement.pageCount());
         EXPECT_TRUE(last.contains(QStringLiteral("Żaneta Wiśniewska"))) << last.toStdString();
         EXPECT_TRUE(last.contains(QStringLiteral("(czytelny podpis)")));
         if (statement.pageCount() > 1) {
