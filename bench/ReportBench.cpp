@@ -1,6 +1,9 @@
 // The all-sales report end to end (both queries, the joins, the grid) against the bare fetch of
-// the same two results, with 100,000 orders, 5,000 workers and 20,000 products in an embedded
-// database; the CSV export of the filled grid; the memory the filled grid takes.
+// the same two results through the Firebird OO API, with 100,000 and with 1,000,000 orders
+// (5,000 workers, 20,000 products) in an embedded database; the joins against a plain hash
+// join; the CSV export of the filled grid against writing the same bytes through one buffered
+// file. Peak memory is the process's VmHWM: run one size alone
+// (--benchmark_filter=AllSellsFill/1000000) to read the till's own peak for it.
 
 #include "db/DbComponents.h"
 #include "platform/GridView.h"
@@ -11,6 +14,8 @@
 #include "reports/SalesReport.h"
 #include "support/BenchSupport.h"
 
+#include <ibase.h>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -19,19 +24,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
 
 const Regional& pl = Regional::polish();
-constexpr int orderCount = 100000;
 constexpr int workerCount = 5000;
 constexpr int productCount = 20000;
 
 // A throw-away database with the articles and orders, made once for the whole run. Every tenth
 // order names its buyer by the second reference number, every fiftieth a buyer who is not in
 // the roster, every hundredth a label code no product has.
-QString salesScript() {
+QString salesScript(int orderCount) {
     return QStringLiteral(
                "SET TERM ^ ;\n"
                "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
@@ -57,9 +63,13 @@ QString salesScript() {
         .arg(workerCount);
 }
 
-BenchDatabase& benchDatabase() {
-    static BenchDatabase db(salesScript());
-    return db;
+// One database per order count, made when a benchmark first needs it.
+BenchDatabase& benchDatabase(int orderCount) {
+    static std::map<int, std::unique_ptr<BenchDatabase>> made;
+    auto& db = made[orderCount];
+    if (!db)
+        db = std::make_unique<BenchDatabase>(salesScript(orderCount));
+    return *db;
 }
 
 WorkerRoster benchRoster() {
@@ -102,8 +112,11 @@ struct ReportTab {
     SalesReport report{dialogs,  db,    pl, roster, {grid, all, worker, range, from, to, button},
                        dateFrom, dateTo};
 
-    ReportTab() {
-        db.ibcdbTRALEX.open(benchDatabase().settings);
+    const int orderCount;
+
+    explicit ReportTab(int orderCount)
+        : orderCount(orderCount) {
+        db.ibcdbTRALEX.open(benchDatabase(orderCount).settings);
         tab.resize(1500, 600);
         grid.resize(1500, 560);
         tab.show();
@@ -119,53 +132,96 @@ struct ReportTab {
 };
 
 void AllSellsFill(benchmark::State& state) {
-    benchDatabase();
+    const int orderCount = static_cast<int>(state.range(0));
+    benchDatabase(orderCount);
     const long before = statusKiB("VmRSS:");
-    ReportTab tab;
+    ReportTab tab(orderCount);
     for (auto _ : state)
         tab.fill();
     state.counters["rss_growth_MiB"] = double(statusKiB("VmRSS:") - before) / 1024;
     state.counters["peak_rss_MiB"] = double(statusKiB("VmHWM:")) / 1024;
 }
-BENCHMARK(AllSellsFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllSellsFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The floor of a fill: both results fetched through the same components, every column the fill
-// reads converted to text, nothing joined or shown.
-void BareFetchOfBothResults(benchmark::State& state) {
-    DbComponents db(pl);
-    db.ibcdbTRALEX.open(benchDatabase().settings);
-    const QStringList orderColumns = {
-        "USER_ID_TO_RETURN", "LABEL_TO_RETURN",     "AMOUNT_TO_RETURN", "DATE_TO_RETURN",
-        "ADDRESS_TO_RETURN", "POST_CODE_TO_RETURN", "STREET_TO_RETURN", "INSTITUTION_TO_RETURN"};
-    const QStringList productColumns = {"ODWO_ID_TO_RETURN", "NAME_TO_RETURN",
-                                        "NAME_OF_FABRIC_TO_RETURN"};
-    auto fetch = [](StoredProc& proc, const QStringList& names, const QString& count) {
-        proc.open();
-        std::vector<int> cols;
-        for (const QString& n : names)
-            cols.push_back(proc.column(n));
-        std::vector<QString> cells;
-        readListRows(proc, count, [&](const StoredProc& row) {
-            for (const int c : cols)
-                cells.push_back(row.asString(c));
-        });
-        return cells;
+// Fetches a whole list result through the bare OO API and turns every column in `wanted` into
+// text with the plainest conversion, as a fill must; nothing is kept. Returns the rows read.
+int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
+              const std::vector<const char*>& wanted) {
+    Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+    Firebird::IResultSet* rs =
+        att->openCursor(&st, tra, 0, sql, SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr, 0);
+    fb::Ref<Firebird::IMessageMetadata> meta(rs->getMetadata(&st));
+    struct Field {
+        unsigned type, offset, nullOffset;
     };
+    std::vector<Field> fields;
+    for (unsigned i = 0; i < meta->getCount(&st); ++i)
+        for (const char* name : wanted)
+            if (std::strcmp(meta->getField(&st, i), name) == 0)
+                fields.push_back({meta->getType(&st, i) & ~1u, meta->getOffset(&st, i),
+                                  meta->getNullOffset(&st, i)});
+    std::vector<unsigned char> row(meta->getMessageLength(&st));
+    QString text;
+    char stamp[32];
+    int rows = 0;
+    while (rs->fetchNext(&st, row.data()) == Firebird::IStatus::RESULT_OK) {
+        ++rows;
+        for (const Field& f : fields) {
+            short isNull;
+            std::memcpy(&isNull, row.data() + f.nullOffset, sizeof isNull);
+            const unsigned char* d = row.data() + f.offset;
+            if (isNull)
+                text.clear();
+            else if (f.type == SQL_VARYING) {
+                ISC_USHORT len;
+                std::memcpy(&len, d, sizeof len);
+                text = QString::fromLatin1(reinterpret_cast<const char*>(d) + 2, len);
+            } else if (f.type == SQL_LONG) {
+                ISC_LONG v;
+                std::memcpy(&v, d, sizeof v);
+                text = QString::number(v);
+            } else if (f.type == SQL_TIMESTAMP) {
+                ISC_TIMESTAMP ts;
+                std::memcpy(&ts, d, sizeof ts);
+                unsigned y, mo, dd, h, mi, sec, frac;
+                fb::util()->decodeDate(ts.timestamp_date, &y, &mo, &dd);
+                fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &sec, &frac);
+                std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u %02u:%02u:%02u", dd, mo, y, h,
+                              mi, sec);
+                text = QString::fromLatin1(stamp);
+            }
+            benchmark::DoNotOptimize(text.constData());
+        }
+    }
+    rs->close(&st);
+    tra->commit(&st);
+    return rows;
+}
+
+// The floor of a fill: both results fetched through the bare OO API, every column the fill
+// reads converted to text, nothing kept, joined or shown.
+void BareFetchOfBothResults(benchmark::State& state) {
+    const int orderCount = static_cast<int>(state.range(0));
+    Connection conn(pl);
+    conn.open(benchDatabase(orderCount).settings);
     for (auto _ : state) {
-        const auto orders = fetch(db.ibcspGetWorkersOrders, orderColumns,
-                                  QStringLiteral("COUNT_WORKER_ORDERS_TO_RETURN"));
-        const auto products = fetch(db.ibcspGetAllProductsInfo, productColumns,
-                                    QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"));
-        if (orders.size() != size_t(orderCount) * 8 || products.size() != size_t(productCount) * 3)
+        const int orders =
+            bareFetch(conn.attachment(), conn.status(), "SELECT * FROM GET_WORKERS_ORDERS",
+                      {"USER_ID_TO_RETURN", "LABEL_TO_RETURN", "AMOUNT_TO_RETURN", "DATE_TO_RETURN",
+                       "ADDRESS_TO_RETURN", "POST_CODE_TO_RETURN", "STREET_TO_RETURN",
+                       "INSTITUTION_TO_RETURN"});
+        const int products =
+            bareFetch(conn.attachment(), conn.status(), "SELECT * FROM GET_ALL_PRODUCTS_INFO",
+                      {"ODWO_ID_TO_RETURN", "NAME_TO_RETURN", "NAME_OF_FABRIC_TO_RETURN"});
+        if (orders != orderCount || products != productCount)
             state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(orders.data());
-        benchmark::DoNotOptimize(products.data());
     }
 }
-BENCHMARK(BareFetchOfBothResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareFetchOfBothResults)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The joins alone: building the look-ups and looking up every order's buyer and label code.
 void JoinOnly(benchmark::State& state) {
+    constexpr int orderCount = 100000;
     const WorkerRoster roster = benchRoster();
     ProductTable products(productCount);
     for (int i = 0; i < productCount; ++i)
@@ -187,7 +243,7 @@ void JoinOnly(benchmark::State& state) {
 BENCHMARK(JoinOnly)->Unit(benchmark::kMillisecond);
 
 void CsvExport(benchmark::State& state) {
-    ReportTab tab;
+    ReportTab tab(100000);
     tab.fill();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("raport.csv"));

@@ -322,8 +322,10 @@ QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
         return decodeTime(load<ISC_TIME>(data)).toString(regional.format().longTime);
     case SQL_TIMESTAMP: {
         const auto ts = load<ISC_TIMESTAMP>(data);
-        return regional.formatDateTime(
-            QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+        // Not through a QDateTime: making one in local time asks the system's time zone (a
+        // stat of /etc/localtime) every time, the dearest part of listing a million orders.
+        return regional.formatDateTime(decodeDate(ts.timestamp_date),
+                                       decodeTime(ts.timestamp_time));
     }
     case SQL_BOOLEAN:
         return load<FB_BOOLEAN>(data) ? QStringLiteral("True") : QStringLiteral("False");

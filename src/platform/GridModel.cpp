@@ -1,7 +1,14 @@
 #include "platform/GridModel.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+
+namespace {
+
+constexpr double emptyNumber = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
 
 GridModel::GridModel(const Regional& regional, QObject* parent)
     : QAbstractTableModel(parent)
@@ -10,7 +17,7 @@ GridModel::GridModel(const Regional& regional, QObject* parent)
 void GridModel::setColumns(const QList<GridColumn>& columns) {
     beginUpdate();
     cols = columns;
-    cells.clear();
+    store = std::vector<Column>(static_cast<std::size_t>(cols.size()));
     rows = 0;
     endUpdate();
 }
@@ -26,7 +33,12 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 void GridModel::setRowCount(int count) {
     count = qMax(count, 0);
     auto resize = [this, count] {
-        cells.resize(std::size_t(count) * std::size_t(cols.size()));
+        for (std::size_t c = 0; c < store.size(); ++c) {
+            if (isNumberColumn(static_cast<int>(c)))
+                store[c].numbers.resize(static_cast<std::size_t>(count), emptyNumber);
+            else
+                store[c].texts.resize(count);
+        }
         rows = count;
     };
     if (count == rows) {
@@ -53,48 +65,57 @@ void GridModel::deleteRow(int row) {
     checkRow(row);
     if (updateDepth == 0)
         beginRemoveRows(QModelIndex(), row, row);
-    const auto first = cells.begin() + position(row, 0);
-    cells.erase(first, first + cols.size());
+    for (std::size_t c = 0; c < store.size(); ++c) {
+        if (isNumberColumn(static_cast<int>(c)))
+            store[c].numbers.erase(store[c].numbers.begin() + row);
+        else
+            store[c].texts.erase(row);
+    }
     --rows;
     if (updateDepth == 0)
         endRemoveRows();
 }
 
 void GridModel::setCell(int row, int column, const QString& text) {
-    Cell& cell = cells[offset(row, column)];
+    checkCell(row, column);
+    Column& cells = store[static_cast<std::size_t>(column)];
     if (!isNumberColumn(column)) {
-        cell.text = text;
+        cells.texts.set(row, text);
     } else if (text.isEmpty()) {
-        cell.number = std::numeric_limits<double>::quiet_NaN();
+        cells.numbers[static_cast<std::size_t>(row)] = emptyNumber;
     } else {
         const std::optional<double> number = regional->parseFloat(text);
         if (!number)
             throw std::invalid_argument(
                 QStringLiteral("„%1” nie jest poprawną liczbą").arg(text).toStdString());
-        cell.number = *number;
+        cells.numbers[static_cast<std::size_t>(row)] = *number;
     }
     changed(row, column);
 }
 
 void GridModel::setCell(int row, int column, double value) {
-    Cell& cell = cells[offset(row, column)];
+    checkCell(row, column);
+    Column& cells = store[static_cast<std::size_t>(column)];
     if (isNumberColumn(column))
-        cell.number = value;
+        cells.numbers[static_cast<std::size_t>(row)] = value;
     else
-        cell.text = regional->formatFloat(value);
+        cells.texts.set(row, regional->formatFloat(value));
     changed(row, column);
 }
 
 QString GridModel::cellText(int row, int column) const {
-    offset(row, column); // throws for a position out of range
+    checkCell(row, column);
     return displayText(row, column);
 }
 
 QVariant GridModel::cellValue(int row, int column) const {
-    const Cell& cell = cells[offset(row, column)];
-    if (isNumberColumn(column))
-        return std::isnan(cell.number) ? QVariant() : QVariant(cell.number);
-    return cell.text.isEmpty() ? QVariant() : QVariant(cell.text);
+    checkCell(row, column);
+    const Column& cells = store[static_cast<std::size_t>(column)];
+    if (isNumberColumn(column)) {
+        const double number = cells.numbers[static_cast<std::size_t>(row)];
+        return std::isnan(number) ? QVariant() : QVariant(number);
+    }
+    return cells.texts.isEmpty(row) ? QVariant() : QVariant(cells.texts.text(row));
 }
 
 void GridModel::beginUpdate() {
@@ -139,14 +160,13 @@ void GridModel::checkRow(int row) const {
                                     .toStdString());
 }
 
-qsizetype GridModel::offset(int row, int column) const {
+void GridModel::checkCell(int row, int column) const {
     checkRow(row);
     if (column < 0 || column >= cols.size())
         throw std::out_of_range(QStringLiteral("Kolumna %1 poza zakresem siatki (kolumn: %2)")
                                     .arg(column)
                                     .arg(cols.size())
                                     .toStdString());
-    return position(row, column);
 }
 
 void GridModel::changed(int row, int column) {
@@ -157,8 +177,9 @@ void GridModel::changed(int row, int column) {
 }
 
 QString GridModel::displayText(int row, int column) const {
-    const Cell& cell = cells[position(row, column)];
+    const Column& cells = store[static_cast<std::size_t>(column)];
     if (!isNumberColumn(column))
-        return cell.text;
-    return std::isnan(cell.number) ? QString() : regional->formatFloat(cell.number);
+        return cells.texts.text(row);
+    const double number = cells.numbers[static_cast<std::size_t>(row)];
+    return std::isnan(number) ? QString() : regional->formatFloat(number);
 }

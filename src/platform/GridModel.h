@@ -2,17 +2,18 @@
 
 #include "platform/GridColumn.h"
 #include "platform/Regional.h"
+#include "platform/TextColumn.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QVariant>
 
-#include <limits>
 #include <vector>
 
-// The rows of an unbound grid, written cell by cell by the code that owns the grid. Rows are kept
-// in one contiguous block, row after row, so that a grid of 100,000 rows costs one allocation and
-// no object per cell beyond the text itself.
+// The rows of an unbound grid, written cell by cell by the code that owns the grid. The cells are
+// kept column by column: a number column as one block of doubles, a text column as a
+// TextColumn (each distinct text once, a number per row). A report of a million rows thus
+// holds no object per cell; the texts a view shows are made only for the rows it paints.
 //
 // A single change outside an update tells the views exactly what changed; between beginUpdate()
 // and the matching endUpdate() nothing is signalled and the whole batch ends in one model reset.
@@ -60,15 +61,14 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    // A text column uses `text`, a number column `number` (NaN while the cell is empty).
-    struct Cell {
-        QString text;
-        double number = std::numeric_limits<double>::quiet_NaN();
+    // A text column uses `texts`, a number column `numbers` (NaN while the cell is empty).
+    struct Column {
+        TextColumn texts;
+        std::vector<double> numbers;
     };
 
-    qsizetype position(int row, int column) const { return qsizetype(row) * cols.size() + column; }
     void checkRow(int row) const;
-    qsizetype offset(int row, int column) const; // position() after checking both
+    void checkCell(int row, int column) const;
     void changed(int row, int column);
     bool isNumberColumn(int column) const {
         return cols.at(column).type == GridColumn::Type::Float;
@@ -77,7 +77,7 @@ private:
 
     const Regional* regional;
     QList<GridColumn> cols;
-    std::vector<Cell> cells; // row-major, cols.size() per row
+    std::vector<Column> store; // one per column
     int rows = 0;
     int updateDepth = 0;
 };

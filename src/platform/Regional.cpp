@@ -88,6 +88,10 @@ QString Regional::formatDateTime(const QDateTime& dateTime) const {
     return dateTime.toString(fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
 }
 
+QString Regional::formatDateTime(const QDate& date, const QTime& time) const {
+    return date.toString(fmt.shortDate) + QLatin1Char(' ') + time.toString(fmt.longTime);
+}
+
 QString Regional::formatLongDate(const QDate& date) const {
     return fmt.language.toString(date, QStringLiteral("dd MMMM yyyy"));
 }

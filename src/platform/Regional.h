@@ -42,6 +42,8 @@ public:
 
     QString formatDate(const QDate& date) const;
     QString formatDateTime(const QDateTime& dateTime) const;
+    // The same text for a date and a time of day, without making a QDateTime (see the .cpp).
+    QString formatDateTime(const QDate& date, const QTime& time) const;
     QDate parseDate(const QString& text) const;
     // A date with the month's full name, as a letter is dated: "05 grudnia 2026".
     QString formatLongDate(const QDate& date) const;

@@ -178,6 +178,35 @@ TEST(GridViewTest, DeletingARowMovesTheRowsBelowUp) {
     EXPECT_EQ(view.cellValue(1, gross), QVariant(30.0));
 }
 
+// Texts are kept once per distinct value; cells that share one, are overwritten, moved up by a
+// deletion or refilled after the grid was emptied must still read back as written.
+TEST(GridViewTest, SharedTextsReadBackAsWrittenThroughEditsAndRefills) {
+    GridView view;
+    view.setColumns(columns);
+    auto textOf = [](int r, int round) {
+        return r % 3 == 0 ? QStringLiteral("Sofa „Łoś” %1").arg(r % 7 + round)
+                          : QStringLiteral("Fotel-%1").arg(r + round);
+    };
+    for (int round = 0; round < 2; ++round) {
+        {
+            GridUpdate update(view.gridModel());
+            view.clear();
+            view.setRowCount(5000);
+            for (int r = 0; r < 5000; ++r)
+                view.setCell(r, name, textOf(r, round));
+        }
+        view.setCell(10, name, textOf(0, round)); // now shares row 0's text
+        view.setCell(3, name, QString());         // shared with rows 24, 45...: those keep it
+        view.deleteRow(4);
+        EXPECT_EQ(view.cellText(10 - 1, name), textOf(0, round));
+        EXPECT_EQ(view.cellText(3, name), QString());
+        EXPECT_FALSE(view.cellValue(3, name).isValid());
+        EXPECT_EQ(view.cellText(23, name), textOf(24, round));
+        for (int r = 11; r < 4999; r += 97)
+            ASSERT_EQ(view.cellText(r, name), textOf(r + 1, round)) << r;
+    }
+}
+
 TEST(GridViewTest, FocusedRowIsTheDataRowWhateverTheSortOrder) {
     GridView view;
     view.setColumns(columns);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// The texts of one grid column, kept compactly: every distinct text is stored once as UTF-8 in
+// one byte pool, and a row holds only the 32-bit number of its text. A report of a million
+// orders repeats the same names, products and addresses over and over, so this costs a few
+// bytes a row instead of a heap string per cell; a QString is made only when a cell is read.
+//
+// A text a cell no longer shows stays in the pool until the column is emptied; grids are
+// filled far more often than they are edited, so the waste stays small.
+class TextColumn {
+public:
+    int size() const { return static_cast<int>(cells.size()); }
+    // New rows are empty; surplus rows go from the end. Emptying the column frees its texts.
+    void resize(int rows);
+    void erase(int row);
+
+    void set(int row, QStringView text);
+    void setUtf8(int row, QByteArrayView utf8);
+    // The number a text is kept under, for writing the same text to many rows without looking
+    // it up again; 0 is the empty text.
+    std::uint32_t intern(QByteArrayView utf8);
+    void setInterned(int row, std::uint32_t id) { cells[static_cast<std::size_t>(row)] = id; }
+
+    bool isEmpty(int row) const { return cells[static_cast<std::size_t>(row)] == 0; }
+    QByteArrayView utf8(int row) const;
+    QString text(int row) const { return QString::fromUtf8(utf8(row)); }
+
+private:
+    std::uint32_t find(QByteArrayView utf8, std::size_t hash) const;
+    void growBuckets();
+    QByteArrayView value(std::uint32_t id) const;
+
+    std::vector<std::uint32_t> cells;   // the text number of every row
+    std::vector<char> pool;             // every distinct text, one after the other
+    std::vector<std::uint32_t> ends;    // where text n ends in the pool; ends[0] = 0 is ""
+    std::vector<std::size_t> hashes;    // of text n, so the buckets grow without rehashing texts
+    std::vector<std::uint32_t> buckets; // open addressing by hash; 0 is a free bucket
+    QByteArray scratch;                 // set()'s UTF-8, kept to spare an allocation a cell
+    QStringEncoder encoder =
+        QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+};
