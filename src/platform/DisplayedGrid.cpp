@@ -34,3 +34,8 @@ QString DisplayedGrid::text(int row, int column) const {
     return model.cellText(rows.at(static_cast<size_t>(row)),
                           columns.at(static_cast<size_t>(column)));
 }
+
+QByteArrayView DisplayedGrid::textUtf8(int row, int column) const {
+    return model.textUtf8(rows.at(static_cast<std::size_t>(row)),
+                          columns.at(static_cast<std::size_t>(column)));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -23,6 +24,8 @@ public:
     bool holdsText(int column) const;
     // The cell as shown; "" for a cell nothing was written to.
     QString text(int row, int column) const;
+    // A text column's cell (holdsText) as UTF-8, without making a QString.
+    QByteArrayView textUtf8(int row, int column) const;
 
 private:
     const GridModel& model;

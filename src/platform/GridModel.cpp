@@ -108,6 +108,13 @@ QString GridModel::cellText(int row, int column) const {
     return displayText(row, column);
 }
 
+QByteArrayView GridModel::textUtf8(int row, int column) const {
+    checkCell(row, column);
+    if (isNumberColumn(column))
+        throw std::logic_error("Kolumna liczbowa nie ma tekstu UTF-8");
+    return store[static_cast<std::size_t>(column)].texts.utf8(row);
+}
+
 QVariant GridModel::cellValue(int row, int column) const {
     checkCell(row, column);
     const Column& cells = store[static_cast<std::size_t>(column)];

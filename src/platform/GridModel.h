@@ -49,6 +49,9 @@ public:
     void setCell(int row, int column, double value);
     // The cell as shown: text as written, a number in the regional format, "" when empty.
     QString cellText(int row, int column) const;
+    // A text column's cell as UTF-8, without making a QString: for writers that go through every
+    // cell. Valid until the column next changes. Throws std::logic_error for a number column.
+    QByteArrayView textUtf8(int row, int column) const;
     // The stored value: QString, double, or invalid when the cell is empty.
     QVariant cellValue(int row, int column) const;
 

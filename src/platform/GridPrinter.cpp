@@ -4,208 +4,358 @@
 #include "platform/SafeFileWriter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
+// Everything is laid out in dots of this resolution (a PDF's own) and scaled to the device.
+constexpr qreal layoutDpi = 1200;
 constexpr qreal bandDistanceMm = 14.5; // page header from the top edge, footer from the bottom
 constexpr qreal paddingMm = 0.8;       // between a cell's border and its text
 constexpr qreal lineWidthMm = 0.15;
+constexpr qreal paperWidthMm = 297, paperHeightMm = 210; // A4 landscape
+
+qreal mm(qreal millimetres) {
+    return millimetres * layoutDpi / 25.4;
+}
+
+// The font at a size in layout dots, so that it keeps its size on any device the painter
+// scales to; set glyph by glyph (no shaping), which keeps ligatures such as "fi" out of a
+// PDF's text and makes a text's width the sum of its characters' widths.
+QFont layoutFont(QFont font) {
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * layoutDpi / 72));
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
+    return font;
+}
 
 QFont bandFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
-    return font;
+    return layoutFont(font);
 }
 
-// What QPainter::drawText shows for a text: a line feed starts a new line, a carriage return
-// is a blank.
-QString shownText(QString text) {
-    for (QChar& c : text) {
-        if (c == QLatin1Char('\n'))
-            c = QChar::LineSeparator;
-        else if (c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
+// Widths of texts in one font, from the widths of their characters, each asked of the font
+// once.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font)
+        : metrics(font) {
+        latin.fill(-1);
     }
+
+    qreal of(QChar c) const {
+        const char16_t u = c.unicode();
+        if (u < latin.size()) {
+            qreal& w = latin[u];
+            if (w < 0)
+                w = metrics.horizontalAdvance(c);
+            return w;
+        }
+        auto it = other.find(u);
+        if (it == other.end())
+            it = other.insert(u, metrics.horizontalAdvance(c));
+        return *it;
+    }
+    qreal of(QStringView text) const {
+        qreal w = 0;
+        for (const QChar c : text)
+            w += of(c);
+        return w;
+    }
+    qreal lineHeight() const { return metrics.height(); }
+    qreal ascent() const { return metrics.ascent(); }
+
+private:
+    QFontMetricsF metrics;
+    mutable std::array<qreal, 0x180> latin; // Latin-1 and Latin Extended-A: every Polish letter
+    mutable QHash<char16_t, qreal> other;
+};
+
+// What a text shows when painted: a line feed starts a new line, a carriage return is a blank.
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n');
+}
+
+// Calls take(line) for every line of `text` no wider than `width`: lines break between words
+// where they can, and inside a word only when the word is wider than a whole line. Returns
+// the number of lines (at least one).
+template <typename Take>
+int breakLines(QStringView text, qreal width, const TextWidths& widths, Take&& take) {
+    int lines = 0;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        const QStringView paragraph = text.sliced(start, end - start);
+        qsizetype from = 0;
+        do {
+            qreal used = 0;
+            qsizetype lastSpace = -1, i = from;
+            for (; i < paragraph.size(); ++i) {
+                const qreal w = widths.of(paragraph[i]);
+                if (used + w > width && i > from)
+                    break;
+                if (paragraph[i].isSpace())
+                    lastSpace = i;
+                used += w;
+            }
+            qsizetype next = i;
+            if (i < paragraph.size() && !paragraph[i].isSpace() && lastSpace > from)
+                next = lastSpace; // the word that overflows starts the next line
+            take(paragraph.sliced(from, next - from));
+            ++lines;
+            from = next;
+            if (i < paragraph.size())
+                while (from < paragraph.size() && paragraph[from].isSpace())
+                    ++from;
+        } while (from < paragraph.size());
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The widest line of a text and its widest word (what a column cannot go below without
+// splitting it; a number is one word).
+struct TextExtent {
+    qreal line = 0, word = 0;
+};
+
+TextExtent extentOf(QStringView text, const TextWidths& widths) {
+    TextExtent e;
+    qreal line = 0, word = 0;
+    for (const QChar c : text) {
+        if (isLineBreak(c)) {
+            line = word = 0;
+            continue;
+        }
+        const qreal w = widths.of(c);
+        line += w;
+        word = c.isSpace() ? 0 : word + w;
+        e.line = std::max(e.line, line);
+        e.word = std::max(e.word, word);
+    }
+    return e;
+}
+
+QString shownText(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
     return text;
 }
 
-// Breaks the laid-out text into lines no wider than `width`, between words where it can and
-// inside a word where it must; returns the height of all lines.
-qreal breakLines(QTextLayout& layout, qreal width) {
-    QTextOption option = layout.textOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
-}
+} // namespace
 
-qreal widestLine(const QFontMetricsF& metrics, const QString& text) {
-    if (!text.contains(QLatin1Char('\n')))
-        return metrics.horizontalAdvance(text);
-    qreal widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// The grid cut into pages for one paint device, in the device's pixels.
-class ReportPages {
+// The report cut into pages, in layout dots on the whole sheet. Made once: every cell is
+// measured here and its width kept, so painting a page only places texts already known to fit
+// (and wraps again only those that do not).
+class GridPrinter::Layout {
 public:
-    ReportPages(const DisplayedGrid& grid, const PrintLink& link, const QPaintDevice& device,
-                const QSizeF& paperMm);
+    Layout(const GridView& grid, const PrintLink& link);
 
     int count() const { return static_cast<int>(firstRow.size()) - 1; }
     void paint(QPainter& painter, int page) const;
 
 private:
-    qreal mm(qreal millimetres) const { return millimetres * dpi / 25.4; }
-    qreal textHeight(const QString& text, const QFont& font, qreal width) const;
-    void drawText(QPainter& painter, const QString& text, const QFont& font, const QRectF& cell,
-                  Qt::Alignment alignment) const;
-    qreal columnWidth(int column) const { return columnLeft[column + 1] - columnLeft[column]; }
-    template <class TextOf> qreal lineHeight(TextOf textOf, const QFont& font) const;
-    void layOutColumns();
+    qreal columnWidth(int c) const { return columnLeft[c + 1] - columnLeft[c]; }
+    qreal textRoom(int c) const { return columnWidth(c) - 2 * mm(paddingMm); }
+    float& measured(int row, int c) {
+        return cellWidth[static_cast<std::size_t>(row) * shown.columnCount() + c];
+    }
+    float measured(int row, int c) const {
+        return cellWidth[static_cast<std::size_t>(row) * shown.columnCount() + c];
+    }
+    void measureCells(std::vector<qreal>& needed, std::vector<qreal>& wanted);
+    void sizeColumns(const std::vector<qreal>& needed, const std::vector<qreal>& wanted);
+    int linesOf(const QString& text, float width, int c, const TextWidths& widths) const;
     void layOutPages();
     void paintBands(QPainter& painter, int page) const;
-    qreal paintCaptions(QPainter& painter) const;
-    qreal paintRow(QPainter& painter, int row, qreal top) const;
+    void paintText(QPainter& painter, const QString& text, float width, const QRectF& cell,
+                   bool right, const QFont& font, const TextWidths& widths) const;
 
-    const DisplayedGrid& grid;
+    const DisplayedGrid shown;
     const PrintLink& link;
-    const QPaintDevice& device;
-    const int dpi;
     QRectF sheet; // the whole paper
     QRectF area;  // within the margins
-    QFont captionFont;
+    QFont cellFont, captionFont;
+    TextWidths cellWidths, captionWidths;
+    std::vector<float> cellWidth;  // every cell's width; negative: more than one line of text
     std::vector<qreal> columnLeft; // every column's left edge, then the last one's right edge
     qreal captionHeight = 0;
-    std::vector<qreal> rowHeights;
+    std::vector<float> rowHeights;
     std::vector<int> firstRow; // of every page, then the row count
 };
 
-ReportPages::ReportPages(const DisplayedGrid& grid, const PrintLink& link,
-                         const QPaintDevice& device, const QSizeF& paperMm)
-    : grid(grid)
+GridPrinter::Layout::Layout(const GridView& grid, const PrintLink& link)
+    : shown(grid)
     , link(link)
-    , device(device)
-    , dpi(device.logicalDpiY())
-    , captionFont(link.reportFont) {
-    captionFont.setBold(true);
-    sheet = QRectF(0, 0, mm(paperMm.width()), mm(paperMm.height()));
+    , sheet(0, 0, mm(paperWidthMm), mm(paperHeightMm))
+    , cellFont(layoutFont(link.reportFont))
+    , captionFont([this] {
+        QFont bold = cellFont;
+        bold.setBold(true);
+        return bold;
+    }())
+    , cellWidths(cellFont)
+    , captionWidths(captionFont) {
     const QMarginsF& m = link.margins;
     area = sheet.adjusted(mm(m.left()), mm(m.top()), -mm(m.right()), -mm(m.bottom()));
-    layOutColumns();
+    std::vector<qreal> needed, wanted;
+    measureCells(needed, wanted);
+    sizeColumns(needed, wanted);
     layOutPages();
 }
 
-qreal ReportPages::textHeight(const QString& text, const QFont& font, qreal width) const {
-    const QFontMetricsF metrics(font, &device);
-    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
-        return metrics.height(); // the common case, without a full layout
-    QTextLayout layout(shownText(text), font, &device);
-    return std::max(breakLines(layout, width), metrics.height());
-}
-
-void ReportPages::drawText(QPainter& painter, const QString& text, const QFont& font,
-                           const QRectF& cell, Qt::Alignment alignment) const {
-    QTextLayout layout(shownText(text), font, &device);
-    layout.setTextOption(QTextOption(alignment));
-    breakLines(layout, cell.width() - 2 * mm(paddingMm));
-    layout.draw(&painter, cell.topLeft() + QPointF(mm(paddingMm), mm(paddingMm)));
-}
-
-// Sizes the columns to their texts: each wants its widest text (a caption or a cell line) and
-// needs at least its caption's longest word. With room to spare every column gets what it
-// wants and the rest is shared out in proportion; without, every column gets what it needs and
-// the room left is shared in proportion to what each still wants, so captions are not broken
-// inside a word unless even that cannot fit.
-void ReportPages::layOutColumns() {
-    const QFontMetricsF captionMetrics(captionFont, &device);
-    const QFontMetricsF cellMetrics(link.reportFont, &device);
-    const qreal padding = 2 * mm(paddingMm);
-    std::vector<qreal> needed, wanted;
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        qreal word = 0;
-        for (const QString& w : grid.caption(c).split(QLatin1Char(' ')))
-            word = std::max(word, captionMetrics.horizontalAdvance(w));
-        qreal widest = captionMetrics.horizontalAdvance(grid.caption(c));
-        for (int r = 0; r < grid.rowCount(); ++r)
-            widest = std::max(widest, widestLine(cellMetrics, grid.text(r, c)));
-        needed.push_back(word + padding);
-        wanted.push_back(widest + padding);
+// Each column wants its widest text (a caption or a cell line) and needs its longest word.
+void GridPrinter::Layout::measureCells(std::vector<qreal>& needed, std::vector<qreal>& wanted) {
+    const int columns = shown.columnCount();
+    cellWidth.resize(static_cast<std::size_t>(shown.rowCount()) * columns);
+    for (int c = 0; c < columns; ++c) {
+        const TextExtent caption = extentOf(shown.caption(c), captionWidths);
+        TextExtent widest = caption;
+        for (int r = 0; r < shown.rowCount(); ++r) {
+            const QString text = shown.text(r, c);
+            const TextExtent e = extentOf(text, cellWidths);
+            widest.line = std::max(widest.line, e.line);
+            widest.word = std::max(widest.word, e.word);
+            measured(r, c) = text.contains(QLatin1Char('\n')) ? -1.0f : float(e.line);
+        }
+        // One long text must not squeeze every other column: a column wants at most a quarter
+        // of the page (more only as a share of room to spare), and a word wider than that
+        // (a pasted code, a text without blanks) may be split.
+        const qreal quarter = area.width() / 4;
+        needed.push_back(std::min(widest.word, quarter) + 2 * mm(paddingMm));
+        wanted.push_back(std::max(std::min(widest.line, quarter), std::min(widest.word, quarter)) +
+                         2 * mm(paddingMm));
     }
+}
+
+// With room to spare every column gets what it wants and the rest is shared out in proportion;
+// without, every column gets what it needs and the room left is shared in proportion to what
+// each still wants. Only when not even the longest words fit do text columns give way (number
+// columns keep their width while the page can hold them).
+void GridPrinter::Layout::sizeColumns(const std::vector<qreal>& needed,
+                                      const std::vector<qreal>& wanted) {
     const qreal room = area.width();
     const qreal allNeeded = std::accumulate(needed.begin(), needed.end(), qreal(0));
     const qreal allWanted = std::accumulate(wanted.begin(), wanted.end(), qreal(0));
+    qreal numbersNeed = 0, textsNeed = 0;
+    for (std::size_t c = 0; c < needed.size(); ++c)
+        (shown.holdsText(int(c)) ? textsNeed : numbersNeed) += needed[c];
     qreal x = area.left();
-    for (size_t c = 0; c < wanted.size(); ++c) {
+    for (std::size_t c = 0; c < wanted.size(); ++c) {
         columnLeft.push_back(x);
         if (allWanted <= room)
             x += wanted[c] * room / allWanted;
-        else if (allNeeded < room)
+        else if (allNeeded <= room)
             x += needed[c] + (wanted[c] - needed[c]) * (room - allNeeded) / (allWanted - allNeeded);
+        else if (numbersNeed < room && textsNeed > 0)
+            x += shown.holdsText(int(c)) ? needed[c] * (room - numbersNeed) / textsNeed : needed[c];
         else
             x += needed[c] * room / allNeeded;
     }
     columnLeft.push_back(area.right());
 }
 
-// The height of a line of the grid (the captions or a row) whose column c shows textOf(c),
-// padding included.
-template <class TextOf> qreal ReportPages::lineHeight(TextOf textOf, const QFont& font) const {
-    qreal height = QFontMetricsF(font, &device).height();
-    for (int c = 0; c < grid.columnCount(); ++c)
-        height = std::max(height, textHeight(textOf(c), font, columnWidth(c) - 2 * mm(paddingMm)));
-    return height + 2 * mm(paddingMm);
+int GridPrinter::Layout::linesOf(const QString& text, float width, int c,
+                                 const TextWidths& widths) const {
+    if (width >= 0 && width <= textRoom(c))
+        return 1; // the common case: measured once, fits
+    return breakLines(text, textRoom(c), widths, [](QStringView) {});
 }
 
 // A row goes to the next page when it does not fit below the rows before it; a row taller than
 // a whole page gets a page of its own.
-void ReportPages::layOutPages() {
-    captionHeight = lineHeight([this](int c) { return grid.caption(c); }, captionFont);
+void GridPrinter::Layout::layOutPages() {
+    int captionLines = 1;
+    for (int c = 0; c < shown.columnCount(); ++c) {
+        const QString caption = shown.caption(c);
+        captionLines = std::max(
+            captionLines, linesOf(caption, float(captionWidths.of(caption)), c, captionWidths));
+    }
+    captionHeight = captionLines * captionWidths.lineHeight() + 2 * mm(paddingMm);
     const qreal room = area.height() - captionHeight;
     firstRow.push_back(0);
+    rowHeights.reserve(static_cast<std::size_t>(shown.rowCount()));
     qreal used = 0;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        const qreal height =
-            lineHeight([this, r](int c) { return grid.text(r, c); }, link.reportFont);
+    for (int r = 0; r < shown.rowCount(); ++r) {
+        int lines = 1;
+        for (int c = 0; c < shown.columnCount(); ++c) {
+            const float width = measured(r, c);
+            if (width < 0 || width > textRoom(c))
+                lines = std::max(lines, linesOf(shown.text(r, c), width, c, cellWidths));
+        }
+        const qreal height = lines * cellWidths.lineHeight() + 2 * mm(paddingMm);
         if (used > 0 && used + height > room) {
             firstRow.push_back(r);
             used = 0;
         }
-        rowHeights.push_back(height);
+        rowHeights.push_back(float(height));
         used += height;
     }
-    firstRow.push_back(grid.rowCount());
+    firstRow.push_back(shown.rowCount());
 }
 
-void ReportPages::paint(QPainter& painter, int page) const {
+void GridPrinter::Layout::paintText(QPainter& painter, const QString& text, float width,
+                                    const QRectF& cell, bool right, const QFont& font,
+                                    const TextWidths& widths) const {
+    painter.setFont(font);
+    const qreal room = cell.width() - 2 * mm(paddingMm);
+    qreal baseline = cell.top() + mm(paddingMm) + widths.ascent();
+    auto drawLine = [&](QStringView line, qreal lineWidth) {
+        const qreal x =
+            right ? cell.right() - mm(paddingMm) - lineWidth : cell.left() + mm(paddingMm);
+        painter.drawText(QPointF(x, baseline), line.toString());
+        baseline += widths.lineHeight();
+    };
+    if (width >= 0 && width <= room) {
+        drawLine(text, width);
+        return;
+    }
+    const QString shownLines = shownText(text);
+    breakLines(shownLines, room, widths,
+               [&](QStringView line) { drawLine(line, right ? widths.of(line) : 0); });
+}
+
+void GridPrinter::Layout::paint(QPainter& painter, int page) const {
     painter.setPen(QPen(Qt::black, mm(lineWidthMm)));
     paintBands(painter, page);
-    qreal top = area.top() + paintCaptions(painter);
-    for (int r = firstRow[page]; r < firstRow[page + 1]; ++r)
-        top += paintRow(painter, r, top);
+    for (int c = 0; c < shown.columnCount(); ++c) {
+        const QRectF cell(columnLeft[c], area.top(), columnWidth(c), captionHeight);
+        painter.fillRect(cell, QColor(0xdd, 0xdd, 0xdd));
+        painter.drawRect(cell);
+        const QString caption = shown.caption(c);
+        paintText(painter, caption, float(captionWidths.of(caption)), cell, false, captionFont,
+                  captionWidths);
+    }
+    qreal top = area.top() + captionHeight;
+    for (int r = firstRow[page]; r < firstRow[page + 1]; ++r) {
+        const qreal height = rowHeights[r];
+        for (int c = 0; c < shown.columnCount(); ++c) {
+            const QRectF cell(columnLeft[c], top, columnWidth(c), height);
+            painter.drawRect(cell);
+            paintText(painter, shown.text(r, c), measured(r, c), cell, !shown.holdsText(c),
+                      cellFont, cellWidths);
+        }
+        top += height;
+    }
 }
 
-void ReportPages::paintBands(QPainter& painter, int page) const {
+void GridPrinter::Layout::paintBands(QPainter& painter, int page) const {
     const QFont font = bandFont();
-    const qreal height = QFontMetricsF(font, &device).height();
+    const qreal height = QFontMetricsF(font).height();
     painter.setFont(font);
     painter.drawText(QRectF(area.left(), mm(bandDistanceMm), area.width(), height),
                      Qt::AlignHCenter | Qt::AlignTop, link.pageHeader);
@@ -214,32 +364,17 @@ void ReportPages::paintBands(QPainter& painter, int page) const {
         Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("%1/%2").arg(page + 1).arg(count()));
 }
 
-qreal ReportPages::paintCaptions(QPainter& painter) const {
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const QRectF cell(columnLeft[c], area.top(), columnWidth(c), captionHeight);
-        painter.fillRect(cell, QColor(0xdd, 0xdd, 0xdd));
-        painter.drawRect(cell);
-        drawText(painter, grid.caption(c), captionFont, cell, Qt::AlignLeft);
-    }
-    return captionHeight;
-}
-
-qreal ReportPages::paintRow(QPainter& painter, int row, qreal top) const {
-    const qreal height = rowHeights[row];
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const QRectF cell(columnLeft[c], top, columnWidth(c), height);
-        painter.drawRect(cell);
-        drawText(painter, grid.text(row, c), link.reportFont, cell,
-                 grid.holdsText(c) ? Qt::AlignLeft : Qt::AlignRight);
-    }
-    return height;
-}
-
-} // namespace
-
 GridPrinter::GridPrinter(const GridView& grid, PrintLink link)
     : grid(grid)
     , printLink(std::move(link)) {}
+
+GridPrinter::~GridPrinter() = default;
+
+const GridPrinter::Layout& GridPrinter::layout() const {
+    if (!laidOut)
+        laidOut = std::make_unique<const Layout>(grid, printLink);
+    return *laidOut;
+}
 
 QPageLayout GridPrinter::pageLayout() const {
     QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, printLink.margins,
@@ -248,22 +383,31 @@ QPageLayout GridPrinter::pageLayout() const {
     return layout;
 }
 
+int GridPrinter::pageCount() const {
+    return layout().count();
+}
+
+void GridPrinter::paintPage(QPainter& painter, int page, qreal dpi) const {
+    painter.save();
+    painter.scale(dpi / layoutDpi, dpi / layoutDpi);
+    layout().paint(painter, page);
+    painter.restore();
+}
+
 int GridPrinter::print(QPagedPaintDevice& device) const {
     device.setPageLayout(pageLayout());
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error(
             QStringLiteral("Nie można wydrukować raportu %1").arg(printLink.title).toStdString());
-    const DisplayedGrid shown(grid);
-    const ReportPages pages(shown, printLink, device,
-                            device.pageLayout().fullRect(QPageLayout::Millimeter).size());
-    for (int p = 0; p < pages.count(); ++p) {
+    const int pages = pageCount();
+    for (int p = 0; p < pages; ++p) {
         if (p > 0)
             device.newPage();
-        pages.paint(painter, p);
+        paintPage(painter, p, device.logicalDpiX());
     }
     painter.end();
-    return pages.count();
+    return pages;
 }
 
 void GridPrinter::writePdf(const QString& path) const {

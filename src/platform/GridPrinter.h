@@ -5,8 +5,11 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 class GridView;
 class QPagedPaintDevice;
+class QPainter;
 
 // A print link of a grid: everything that makes one printed report of a grid differ from
 // another.
@@ -25,18 +28,30 @@ struct PrintLink {
 // (visible columns in their on-screen order, rows in their sorted order) on A4 landscape pages
 // within the link's margins, the column headers repeated on every page. Each page carries the
 // link's page header centred 14.5 mm below the top edge and "page/total" centred 14.5 mm above
-// the bottom edge, in 10-point DejaVu Sans. The columns are sized to their texts within the
-// width between the margins; a text wider than its column wraps (inside a word when a word is
-// wider than the column), so nothing is cut off.
+// the bottom edge, in 10-point DejaVu Sans.
+//
+// Columns are as wide as their texts and captions want where the page allows, and never
+// narrower than their longest word; a text wider than its column wraps between words, and a
+// word is split only when it cannot fit a line of its own. Number columns are never split.
+// Text is set glyph by glyph without ligatures, so a PDF's text reads back as written.
+//
+// The report is laid out once, on first use, with the grid as it then shows (each cell
+// measured once); the preview, printing and the PDF all paint pages from that one layout.
 class GridPrinter {
 public:
     GridPrinter(const GridView& grid, PrintLink link);
+    ~GridPrinter();
 
     const PrintLink& link() const { return printLink; }
 
     // A4 landscape with the link's margins. The whole sheet is the painting surface, because
     // the page header and footer sit inside the margins.
     QPageLayout pageLayout() const;
+
+    int pageCount() const;
+    // Paints one page (from 0) on a painter whose device shows the whole sheet at `dpi` dots
+    // per inch from its top left corner.
+    void paintPage(QPainter& painter, int page, qreal dpi) const;
 
     // Sets the device's page layout and paints every page onto it; returns the number of pages.
     // Throws std::runtime_error when the device refuses to be painted on.
@@ -48,6 +63,10 @@ public:
     void writePdf(const QString& path) const;
 
 private:
+    class Layout;
+    const Layout& layout() const;
+
     const GridView& grid;
     PrintLink printLink;
+    mutable std::unique_ptr<const Layout> laidOut;
 };

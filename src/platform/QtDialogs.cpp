@@ -2,22 +2,21 @@
 
 #include "platform/GridPrinter.h"
 #include "platform/MyMessageDialog.h"
+#include "platform/ReportPreview.h"
 #include "platform/SafeFileName.h"
 #include "platform/TillLog.h"
+#include "platform/WaitCursor.h"
 
-#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
-#include <QToolBar>
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -78,29 +77,17 @@ QString QtDialogs::openFileName(const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, QDir::rootPath(), filter);
 }
 
+// The preview paints a page only when it is shown; opening it lays the report out (a moment
+// for a long one, under the wait cursor).
 void QtDialogs::printPreview(const GridPrinter& report) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report.pageLayout());
-    printer.setDocName(report.link().title);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(report.link().title);
-    // The preview runs its own event loop: an exception must not cross it.
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this, &report](QPrinter* device) {
-                         try {
-                             report.print(*device);
-                         } catch (const std::exception& e) {
-                             showError(QString::fromUtf8(e.what()));
-                         }
-                     });
-    if (auto* tools = preview.findChild<QToolBar*>()) {
-        QAction* save = tools->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")),
-                                         QStringLiteral("Zapisz jako PDF"));
-        save->setObjectName(QStringLiteral("savePdfAction"));
-        QObject::connect(save, &QAction::triggered, &preview,
-                         [this, &report, &preview] { savePdf(report, preview); });
+    std::unique_ptr<ReportPreview> preview;
+    {
+        const WaitCursor busy;
+        preview = std::make_unique<ReportPreview>(
+            report, [this, &report](QWidget& over) { savePdf(report, over); },
+            [this](const QString& reason) { showError(reason); }, parent);
     }
-    preview.exec();
+    preview->exec();
 }
 
 void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
@@ -114,6 +101,7 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
         return;
     const QString path = chooser.selectedFiles().constFirst();
     try {
+        const WaitCursor busy;
         report.writePdf(path);
         tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("PDF %1").arg(path));
     } catch (const std::exception& e) {

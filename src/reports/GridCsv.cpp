@@ -6,52 +6,61 @@
 
 namespace {
 
-void appendQuoted(QString& line, const QString& text) {
-    line += QLatin1Char('"');
-    if (text.contains(QLatin1Char('"')))
-        line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
-    else
-        line += text;
-    line += QLatin1Char('"');
+// The file is made in pieces of about this size, each handed on before the next is made, so
+// exporting a million rows needs no more memory than exporting a hundred.
+constexpr qsizetype pieceSize = 256 * 1024;
+
+void appendQuoted(QByteArray& out, QByteArrayView text) {
+    out += '"';
+    for (qsizetype quote = text.indexOf('"'); quote >= 0; quote = text.indexOf('"')) {
+        out += text.first(quote + 1);
+        out += '"';
+        text = text.sliced(quote + 1);
+    }
+    out += text;
+    out += '"';
 }
 
-void appendField(QString& line, const QString& text, bool quoted) {
-    if (text.isEmpty())
-        return;
-    if (quoted)
-        appendQuoted(line, text);
-    else
-        line += text;
+// Gives the CSV of the grid to `take` piece by piece (see gridCsv() for the format). Text
+// cells go from the grid's own UTF-8 straight into the piece, without a QString each.
+template <typename Take> void streamCsv(const GridView& grid, Take&& take) {
+    const DisplayedGrid shown(grid);
+    QByteArray piece("\xEF\xBB\xBF");
+    piece.reserve(pieceSize + 4096);
+    for (int c = 0; c < shown.columnCount(); ++c) {
+        if (c > 0)
+            piece += ';';
+        appendQuoted(piece, shown.caption(c).toUtf8());
+    }
+    for (int r = 0; r < shown.rowCount(); ++r) {
+        piece += "\r\n";
+        for (int c = 0; c < shown.columnCount(); ++c) {
+            if (c > 0)
+                piece += ';';
+            if (!shown.holdsText(c))
+                piece += shown.text(r, c).toUtf8();
+            else if (const QByteArrayView text = shown.textUtf8(r, c); !text.isEmpty())
+                appendQuoted(piece, text);
+        }
+        if (piece.size() >= pieceSize) {
+            take(QByteArrayView(piece));
+            piece.clear();
+        }
+    }
+    take(QByteArrayView(piece));
 }
 
 } // namespace
 
-// Converted to UTF-8 line by line, so the whole file is never held twice.
 QByteArray gridCsv(const GridView& grid) {
-    const DisplayedGrid shown(grid);
-    QByteArray csv("\xEF\xBB\xBF");
-    QString line;
-    for (int c = 0; c < shown.columnCount(); ++c) {
-        if (c > 0)
-            line += QLatin1Char(';');
-        appendQuoted(line, shown.caption(c));
-    }
-    csv += line.toUtf8();
-    for (int r = 0; r < shown.rowCount(); ++r) {
-        line = QStringLiteral("\r\n");
-        for (int c = 0; c < shown.columnCount(); ++c) {
-            if (c > 0)
-                line += QLatin1Char(';');
-            appendField(line, shown.text(r, c), shown.holdsText(c));
-        }
-        csv += line.toUtf8();
-    }
+    QByteArray csv;
+    streamCsv(grid, [&csv](QByteArrayView piece) { csv += piece; });
     return csv;
 }
 
 void writeGridCsv(const GridView& grid, const QString& path) {
     SafeFileWriter file(path);
-    file.write(gridCsv(grid));
+    streamCsv(grid, [&file](QByteArrayView piece) { file.write(piece); });
     file.commit();
 }
 

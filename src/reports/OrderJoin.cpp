@@ -1,22 +1,64 @@
 #include "reports/OrderJoin.h"
 
+#include <QHashFunctions>
+
+namespace {
+
+std::size_t tableSize(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < 2 * expected)
+        size *= 2;
+    return size;
+}
+
+std::size_t hashOf(QStringView key) {
+    return qHash(key, 0);
+}
+
+} // namespace
+
+template <typename Row>
+OrderJoin::Index<Row>::Index(std::size_t expected)
+    : entries(tableSize(expected)) {}
+
+template <typename Row>
+const typename OrderJoin::Index<Row>::Entry& OrderJoin::Index<Row>::probe(QStringView key,
+                                                                          std::size_t hash) const {
+    const std::size_t mask = entries.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Entry& e = entries[i];
+        if (!e.key || (e.hash == hash && *e.key == key))
+            return e;
+    }
+}
+
+template <typename Row> void OrderJoin::Index<Row>::insert(const QString& key, const Row* row) {
+    const std::size_t hash = hashOf(key);
+    Entry& e = const_cast<Entry&>(probe(key, hash));
+    e = {hash, &key, row};
+}
+
+template <typename Row> const Row* OrderJoin::Index<Row>::find(QStringView key) const {
+    return probe(key, hashOf(key)).row;
+}
+
 // Inserting in list order lets a later row overwrite an earlier one under the same key, which
 // is what leaves the last match standing.
-OrderJoin::OrderJoin(const WorkerRoster& roster, const ProductTable& productTable) {
-    workers.reserve(static_cast<qsizetype>(roster.size()) * 2);
+OrderJoin::OrderJoin(const WorkerRoster& roster, const ProductTable& productTable)
+    : workers(2 * roster.size())
+    , products(productTable.size()) {
     for (const Worker& worker : roster) {
         workers.insert(worker[Worker::ReferenceNumber], &worker);
         workers.insert(worker[Worker::SecondReferenceNumber], &worker);
     }
-    products.reserve(static_cast<qsizetype>(productTable.size()));
     for (const Product& product : productTable)
         products.insert(product.odwoId, &product);
 }
 
-const Worker* OrderJoin::buyer(const QString& identifier) const {
-    return workers.value(identifier, nullptr);
+const Worker* OrderJoin::buyer(QStringView identifier) const {
+    return workers.find(identifier);
 }
 
-const Product* OrderJoin::product(const QString& labelCode) const {
-    return products.value(labelCode, nullptr);
+const Product* OrderJoin::product(QStringView labelCode) const {
+    return products.find(labelCode);
 }

@@ -3,8 +3,11 @@
 #include "reports/ProductTable.h"
 #include "workers/WorkerRoster.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
 
 // Joins the orders of a sales report with the roster and the product table. Each order takes
 // the names of the LAST roster row its buyer's identifier names (by either reference number)
@@ -17,11 +20,31 @@ public:
     OrderJoin(const WorkerRoster& roster, const ProductTable& products);
 
     // nullptr when no roster row has the identifier.
-    const Worker* buyer(const QString& identifier) const;
+    const Worker* buyer(QStringView identifier) const;
     // nullptr when no product has the code as its number.
-    const Product* product(const QString& labelCode) const;
+    const Product* product(QStringView labelCode) const;
 
 private:
-    QHash<QString, const Worker*> workers;
-    QHash<QString, const Product*> products;
+    // Texts to rows in one flat open-addressed table: a probe hashes its key once and compares
+    // texts only where the stored hash matches, so a miss rarely touches a string at all.
+    template <typename Row> class Index {
+    public:
+        explicit Index(std::size_t expected);
+        // A later row under the same key replaces the earlier one.
+        void insert(const QString& key, const Row* row);
+        const Row* find(QStringView key) const;
+
+    private:
+        struct Entry {
+            std::size_t hash = 0;
+            const QString* key = nullptr; // nullptr: a free entry
+            const Row* row = nullptr;
+        };
+        const Entry& probe(QStringView key, std::size_t hash) const;
+
+        std::vector<Entry> entries; // a power of two, at most half full
+    };
+
+    Index<Worker> workers;
+    Index<Product> products;
 };

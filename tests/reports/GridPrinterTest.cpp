@@ -2,6 +2,7 @@
 #include "platform/GridView.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
+#include "platform/ReportPreview.h"
 #include "reports/ReportLinks.h"
 #include "reports/SalesReport.h"
 
@@ -15,9 +16,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QPrintPreviewDialog>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -203,19 +205,23 @@ TEST_F(GridPrinterTest, ThePreviewSavesThePdfUnderTheTitleAndOpensIt) {
     QString proposed;
 
     QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return ADD_FAILURE() << "no preview";
         EXPECT_EQ(preview->windowTitle(), link.title);
         auto* save = preview->findChild<QAction*>(QStringLiteral("savePdfAction"));
-        ASSERT_NE(save, nullptr);
-        QTimer::singleShot(0, [&] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(chooser, nullptr);
-            proposed = chooser->selectedFiles().value(0);
-            chooser->selectFile(pdf);
-            QMetaObject::invokeMethod(chooser, "accept");
-        });
-        save->trigger();
+        EXPECT_NE(preview->findChild<QAction*>(QStringLiteral("printAction")), nullptr);
+        if (save) {
+            QTimer::singleShot(0, [&] {
+                auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!chooser)
+                    return ADD_FAILURE() << "no file dialog";
+                proposed = chooser->selectedFiles().value(0);
+                chooser->selectFile(pdf);
+                QMetaObject::invokeMethod(chooser, "accept");
+            });
+            save->trigger();
+        }
         preview->reject();
     });
     QtDialogs dialogs;
@@ -227,6 +233,84 @@ TEST_F(GridPrinterTest, ThePreviewSavesThePdfUnderTheTitleAndOpensIt) {
     EXPECT_EQ(proposed, folder.filePath(link.title + QStringLiteral(".pdf")));
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Title")), link.title);
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+}
+
+// The preview paints the page asked for, from the same layout the PDF is written from.
+TEST_F(GridPrinterTest, ThePreviewTurnsToAnyPageOfALongReport) {
+    fillSalesGrid(grid, 400);
+    const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
+    ReportPreview preview(
+        printer, [](QWidget&) {}, [](const QString&) {});
+    const int pages = printer.pageCount();
+    ASSERT_GT(pages, 5);
+    auto* pageBox = preview.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    ASSERT_NE(pageBox, nullptr);
+    EXPECT_EQ(pageBox->suffix(), QStringLiteral(" / %1").arg(pages));
+    preview.findChild<QAction*>(QStringLiteral("lastPageAction"))->trigger();
+    EXPECT_EQ(preview.currentPage(), pages - 1);
+    EXPECT_EQ(pageBox->value(), pages);
+    preview.findChild<QAction*>(QStringLiteral("nextPageAction"))->trigger(); // stays on the last
+    EXPECT_EQ(preview.currentPage(), pages - 1);
+    pageBox->setValue(3);
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    printer.writePdf(pdf);
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toInt(), pages);
+}
+
+// A report must read back as it was typed: numbers and words that fit a line are never cut,
+// "fi" stays two letters in the text layer, nothing is printed past the page's right margin,
+// and a short price list does not spread over many pages.
+TEST_F(GridPrinterTest, APdfReadsBackAsTypedAndStaysInsideThePage) {
+    grid.setColumns({{QStringLiteral("ODWO_ID"), 40},
+                     {QStringLiteral("NAZWA"), 60},
+                     {QStringLiteral("IMIE"), 30},
+                     {QStringLiteral("OPIS"), 60},
+                     {QStringLiteral("CENA_Z_VAT"), 20, GridColumn::Type::Float},
+                     {QStringLiteral("ILOŚĆ"), 20, GridColumn::Type::Float}});
+    const QString longWord = QStringLiteral("Konstantynopolitańczykowianeczkówna").repeated(4);
+    for (int r = 0; r < 92; ++r) {
+        grid.appendRow();
+        grid.setCell(r, 0, QString::number(31000 + r));
+        grid.setCell(r, 1, QStringLiteral("Profil fioletowy %1").arg(r));
+        grid.setCell(r, 2, QStringLiteral("Agnieszka"));
+        grid.setCell(r, 3, r == 5 ? longWord : QStringLiteral("Sofa rozkładana z funkcją spania"));
+        grid.setCell(r, 4, 2499.99);
+        grid.setCell(r, 5, 1.0);
+    }
+    GridPrinter(grid, dxcpPrintModifyPricesGridLink1()).writePdf(pdf);
+
+    const int pages = pdfInfo(pdf, QStringLiteral("Pages")).toInt();
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 4);
+    QString all;
+    for (int p = 1; p <= pages; ++p)
+        all += pageText(pdf, p);
+    EXPECT_EQ(all.count(QStringLiteral("2499,99")), 92);
+    EXPECT_EQ(all.count(QStringLiteral("Agnieszka")), 92);
+    EXPECT_EQ(all.count(QStringLiteral("Profil fioletowy")), 92);
+    EXPECT_FALSE(all.contains(QChar(0xFB01))) << "a ligature in the text layer";
+    EXPECT_TRUE(all.contains(QStringLiteral("Konstantynopolita"))); // split, but printed
+
+    // Nothing drawn in the right margin (24.8 mm): render page 1 and look at that strip.
+    const QString png = folder.filePath(QStringLiteral("strona"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const int marginStart = qCeil(page.width() * (297 - 24.8 + 1) / 297);
+    int inked = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = marginStart; x < page.width(); ++x)
+            inked += qGray(page.pixel(x, y)) < 200;
+    EXPECT_EQ(inked, 0);
+    int gridInk = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < marginStart; ++x)
+            gridInk += qGray(page.pixel(x, y)) < 200;
+    EXPECT_GT(gridInk, 1000) << "the page is blank";
 }
 
 } // namespace

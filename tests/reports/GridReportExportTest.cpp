@@ -79,6 +79,49 @@ TEST_F(GridReportExportTest, CsvHoldsTheGridAsShown) {
     EXPECT_EQ(gridCsv(grid), QByteArray("\xEF\xBB\xBF\"NAZWA\";\"CENA\";\"OPIS\""));
 }
 
+// The file is written in pieces; whatever the piece boundaries cut through (a quoted field, a
+// two-byte letter, a line break inside a cell), the file must be the grid's CSV as one text
+// made field by field, the way the export first did it.
+TEST_F(GridReportExportTest, AStreamedFileOfManyRowsIsByteForByteTheGridsCsv) {
+    grid.setRowCount(20000);
+    for (int r = 3; r < 20000; ++r) {
+        grid.setCell(r, 0, QStringLiteral("Narożnik \"Łoś\" nr %1").arg(r));
+        grid.setCell(r, 1, r % 2 ? QStringLiteral("gęś;\nżółw") : QString());
+        if (r % 3)
+            grid.setCell(r, 3, r / 8.0);
+    }
+    auto quoted = [](QString text) {
+        return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+               QLatin1Char('"');
+    };
+    const QAbstractItemModel& shown = *grid.model();
+    const QHeaderView& header = *grid.horizontalHeader();
+    QString expected = QStringLiteral("\uFEFF");
+    for (int r = -1; r < shown.rowCount(); ++r) {
+        if (r >= 0)
+            expected += QStringLiteral("\r\n");
+        bool first = true;
+        for (int visual = 0; visual < header.count(); ++visual) {
+            const int c = header.logicalIndex(visual);
+            if (grid.isColumnHidden(c))
+                continue;
+            if (!first)
+                expected += QLatin1Char(';');
+            first = false;
+            const QString text = r < 0 ? shown.headerData(c, Qt::Horizontal).toString()
+                                       : shown.index(r, c).data().toString();
+            if (r < 0 || (c != 3 && !text.isEmpty()))
+                expected += quoted(text);
+            else
+                expected += text;
+        }
+    }
+    const QString file = folder.filePath(QStringLiteral("raport.csv"));
+    writeGridCsv(grid, file);
+    EXPECT_EQ(contents(file), expected.toUtf8());
+    EXPECT_EQ(gridCsv(grid), expected.toUtf8());
+}
+
 TEST_F(GridReportExportTest, CsvFileNames) {
     struct Case {
         const char *base, *file;

@@ -1,5 +1,7 @@
 #include "reports/OrderJoin.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <random>
