@@ -31,14 +31,17 @@ QString articlesScript() {
         .arg(articleCount);
 }
 
-BenchDatabase& benchDatabase() {
-    static BenchDatabase db(articlesScript());
-    return db;
+// Forced writes on, as the till's own database; a buffered copy only for the second figure of a
+// write (range 0).
+BenchDatabase& benchDatabase(bool forcedWrites = true) {
+    static BenchDatabase forced(articlesScript());
+    static BenchDatabase buffered(articlesScript(), databaseFile::Durability::Buffered);
+    return forcedWrites ? forced : buffered;
 }
 
 void LayerWriteCommit(benchmark::State& state) {
     DbComponents c(pl);
-    c.ibcdbTRALEX.open(benchDatabase().settings);
+    c.ibcdbTRALEX.open(benchDatabase(state.range(0) == 1).settings);
     StoredProc& p = c.ibcspModifyArticlePrice;
     p.setParam("I_ODWO_ID", QStringLiteral("7"));
     p.setParam("I_AB", QStringLiteral("AB7"));
@@ -49,12 +52,13 @@ void LayerWriteCommit(benchmark::State& state) {
         p.execute();
     }
 }
-BENCHMARK(LayerWriteCommit)->Unit(benchmark::kMicrosecond);
+// Argument 1: forced writes on (the till's figure); 0: buffered (a second figure only).
+BENCHMARK(LayerWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The same call written directly against the OO API: prepared once, a hand-made message.
 void BareWriteCommit(benchmark::State& state) {
     Connection conn(pl);
-    conn.open(benchDatabase().settings);
+    conn.open(benchDatabase(state.range(0) == 1).settings);
     fb::Status& st = conn.status();
     Firebird::IAttachment* att = conn.attachment();
     Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
@@ -86,7 +90,7 @@ void BareWriteCommit(benchmark::State& state) {
     }
     stmt->free(&st);
 }
-BENCHMARK(BareWriteCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void LayerFetchAllAsText(benchmark::State& state) {
     DbComponents c(pl);

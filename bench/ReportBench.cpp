@@ -2,15 +2,19 @@
 // the same two results through the Firebird OO API, with 100,000 and with 1,000,000 orders
 // (5,000 workers, 20,000 products) in an embedded database; the joins against a plain hash
 // join; the CSV export of the filled grid against writing the same bytes through one buffered
-// file. Peak memory is the process's VmHWM: run one size alone
-// (--benchmark_filter=AllSellsFill/1000000) to read the till's own peak for it.
+// file; the PDF preview's first page and the PDF saved from it. Peak memory is the process's
+// VmHWM: run one size alone (--benchmark_filter=AllSellsFill/1000000) to read the till's own
+// peak for it; the export and preview figures are peaks above the filled grid.
 
 #include "db/DbComponents.h"
+#include "platform/GridPrinter.h"
 #include "platform/GridView.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
+#include "platform/ReportPreview.h"
 #include "reports/GridCsv.h"
 #include "reports/OrderJoin.h"
+#include "reports/ReportLinks.h"
 #include "reports/SalesReport.h"
 #include "support/BenchSupport.h"
 
@@ -24,9 +28,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -220,38 +228,154 @@ void BareFetchOfBothResults(benchmark::State& state) {
 BENCHMARK(BareFetchOfBothResults)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The joins alone: building the look-ups and looking up every order's buyer and label code.
-void JoinOnly(benchmark::State& state) {
-    constexpr int orderCount = 100000;
-    const WorkerRoster roster = benchRoster();
-    ProductTable products(productCount);
-    for (int i = 0; i < productCount; ++i)
-        products[size_t(i)] = {QString::number(i + 1), QStringLiteral("Sofa"),
-                               QStringLiteral("Szara")};
+struct JoinData {
+    static constexpr int orderCount = 100000;
+    WorkerRoster roster = benchRoster();
+    ProductTable products;
     std::vector<std::pair<QString, QString>> orders;
-    for (int i = 1; i <= orderCount; ++i)
-        orders.emplace_back(QString::number(i % workerCount + 1),
-                            QString::number(i % productCount + 1));
+
+    JoinData() {
+        products.resize(productCount);
+        for (int i = 0; i < productCount; ++i)
+            products[size_t(i)] = {QString::number(i + 1), QStringLiteral("Sofa"),
+                                   QStringLiteral("Szara")};
+        for (int i = 1; i <= orderCount; ++i)
+            orders.emplace_back(QString::number(i % workerCount + 1),
+                                QString::number(i % productCount + 1));
+    }
+};
+
+void JoinOnly(benchmark::State& state) {
+    const JoinData data;
     for (auto _ : state) {
-        const OrderJoin join(roster, products);
+        const OrderJoin join(data.roster, data.products);
         int found = 0;
-        for (const auto& [buyer, code] : orders)
+        for (const auto& [buyer, code] : data.orders)
             found += (join.buyer(buyer) != nullptr) + (join.product(code) != nullptr);
-        if (found != 2 * orderCount)
+        if (found != 2 * JoinData::orderCount)
             state.SkipWithError("a look-up failed");
     }
 }
 BENCHMARK(JoinOnly)->Unit(benchmark::kMillisecond);
 
+// The floor of the joins: a plain hash join whose keys were hashed beforehand (once, outside
+// the timing) and are never compared as texts: the same tables built and probed.
+void PlainHashJoinFloor(benchmark::State& state) {
+    const JoinData data;
+    auto hashOf = [](const QString& key) { return qHash(key, 0); };
+    std::vector<size_t> workerKeys, productKeys;
+    for (const Worker& w : data.roster) {
+        workerKeys.push_back(hashOf(w[Worker::ReferenceNumber]));
+        workerKeys.push_back(hashOf(w[Worker::SecondReferenceNumber]));
+    }
+    for (const Product& p : data.products)
+        productKeys.push_back(hashOf(p.odwoId));
+    std::vector<std::pair<size_t, size_t>> orderKeys;
+    for (const auto& [buyer, code] : data.orders)
+        orderKeys.emplace_back(hashOf(buyer), hashOf(code));
+    for (auto _ : state) {
+        std::unordered_map<size_t, const Worker*> workers(workerKeys.size());
+        for (size_t i = 0; i < workerKeys.size(); ++i)
+            workers[workerKeys[i]] = &data.roster[i / 2];
+        std::unordered_map<size_t, const Product*> products(productKeys.size());
+        for (size_t i = 0; i < productKeys.size(); ++i)
+            products[productKeys[i]] = &data.products[i];
+        int found = 0;
+        for (const auto& [buyer, code] : orderKeys)
+            found +=
+                (workers.find(buyer) != workers.end()) + (products.find(code) != products.end());
+        if (found != 2 * JoinData::orderCount)
+            state.SkipWithError("a look-up failed");
+    }
+}
+BENCHMARK(PlainHashJoinFloor)->Unit(benchmark::kMillisecond);
+
+// Peak memory above what the process holds now: the kernel's high-water mark is reset here and
+// read by peakAboveMiB() after the work.
+long resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusKiB("VmRSS:");
+}
+
+double peakAboveMiB(long before) {
+    return double(statusKiB("VmHWM:") - before) / 1024;
+}
+
+// The export of a filled report, streamed through the safe-save writer, against the floor:
+// the same bytes (made beforehand) written through one buffered file, flushed to the disk and
+// renamed over the old file, as a save that replaces a file only once complete must do.
 void CsvExport(benchmark::State& state) {
-    ReportTab tab(100000);
+    ReportTab tab(static_cast<int>(state.range(0)));
     tab.fill();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("raport.csv"));
-    for (auto _ : state)
+    double peak = 0;
+    for (auto _ : state) {
+        const long before = resetPeak();
         writeGridCsv(tab.grid, path);
+        peak = std::max(peak, peakAboveMiB(before));
+    }
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    state.counters["peak_above_grid_MiB"] = peak;
 }
-BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(CsvExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BareCsvWrite(benchmark::State& state) {
+    ReportTab tab(static_cast<int>(state.range(0)));
+    tab.fill();
+    const QByteArray bytes = gridCsv(tab.grid);
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("raport.csv")).toLocal8Bit();
+    const QByteArray temporary = path + ".tmp";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(temporary.constData(), "wb");
+        if (!file ||
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) != size_t(bytes.size()) ||
+            std::fflush(file) != 0 || ::fsync(fileno(file)) != 0 || std::fclose(file) != 0 ||
+            std::rename(temporary.constData(), path.constData()) != 0)
+            state.SkipWithError("the file could not be written");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BareCsvWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// "PDF" on a filled report of 100,000 orders: the preview open with its first page painted
+// (the layout of every page included), and the memory that takes above the grid.
+void PdfPreviewFirstPage(benchmark::State& state) {
+    ReportTab tab(static_cast<int>(state.range(0)));
+    tab.fill();
+    double peak = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const long before = resetPeak();
+        const GridPrinter report(tab.grid, dxcpPrintGridReportForSellsLink1());
+        ReportPreview preview(
+            report, [](QWidget&) {}, [](const QString&) {});
+        preview.show();
+        QApplication::processEvents();
+        pages = report.pageCount();
+        peak = std::max(peak, peakAboveMiB(before));
+    }
+    state.counters["pages"] = pages;
+    state.counters["peak_above_grid_MiB"] = peak;
+}
+BENCHMARK(PdfPreviewFirstPage)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Saving the PDF from an open preview: every page painted from the layout the preview made.
+void PdfSaveFromPreview(benchmark::State& state) {
+    ReportTab tab(static_cast<int>(state.range(0)));
+    tab.fill();
+    const GridPrinter report(tab.grid, dxcpPrintGridReportForSellsLink1());
+    report.pageCount();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+    for (auto _ : state)
+        report.writePdf(path);
+    state.counters["pdf_MiB"] = double(QFile(path).size()) / (1 << 20);
+}
+BENCHMARK(PdfSaveFromPreview)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 // The sale tab as the cashier drives it: a sale-mode scan (label and Enter until the basket view
 // shows the new row) against databases of 1,000 and 100,000 articles, which must cost the same
 // (the label code is looked up through an index), and the rebuild of the basket view with 500
-// rows, which must stay well under a frame.
+// rows, which must stay well under a frame; the sold-out undo with 1,000,000 orders in the
+// database (forced writes on, as the till's).
 
 #include "app/TfMainPanel.h"
+#include "db/DbComponents.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
 #include "support/BenchSupport.h"
@@ -121,6 +123,72 @@ BENCHMARK(RefreshSummaryGrid)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+// 20,000 articles, all sold out, and `orders` orders spread over them (the last one of each
+// article the latest), for the sold-out undo.
+constexpr int soldOutArticles = 20000;
+
+QString soldOutScript(int orders) {
+    return QStringLiteral(
+               "SET TERM ^ ;\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
+               "WHILE (i <= %1) DO BEGIN "
+               "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, NAME_OF_CORPUS, "
+               "AMOUNT, QBM, PRICE) VALUES (:i, :i, 'AB/' || :i, 'Sofa narożna ' || :i, "
+               "'Welur Riviera 38', 'Buk naturalny', 0, 1.25, 1999.99); "
+               "i = i + 1; END END^\n"
+               "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE a INTEGER; BEGIN "
+               "WHILE (i <= %2) DO BEGIN "
+               "a = MOD(i, %1) + 1; "
+               "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, ARTICLE_ID, LABEL, NAME, AMOUNT, "
+               "ADDRESS, POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES (:i, '1001', :a, :a, "
+               "'A/' || :a || '/1', 'Sofa narożna ' || :a, 1, 'Łódź', '90-001', "
+               "'Piotrkowska 12/3', 'DB', DATEADD(:i SECOND TO TIMESTAMP '2020-01-01 08:00:00')); "
+               "i = i + 1; END END^\n"
+               "SET TERM ; ^\n"
+               "ALTER SEQUENCE SEQ_ORDERS RESTART WITH %2;\n")
+        .arg(soldOutArticles)
+        .arg(orders);
+}
+
+// The till's own kind of database: forced writes on, since the undo is a write.
+BenchDatabase& soldOutDatabase(int orders) {
+    static std::map<int, std::unique_ptr<BenchDatabase>> made;
+    auto& db = made[orders];
+    if (!db)
+        db = std::make_unique<BenchDatabase>(soldOutScript(orders),
+                                             databaseFile::Durability::ForcedWrites);
+    return *db;
+}
+
+// A sold-out article scanned in sale mode, both questions answered "TAK", its latest purchase
+// undone: from the Enter key to the repainted view. Between rounds the article is bought again
+// (not timed), so every round finds an article sold out with its orders in place.
+void SoldOutUndo(benchmark::State& state) {
+    const int orders = static_cast<int>(state.range(0));
+    const ConnectionSettings& settings = soldOutDatabase(orders).settings;
+    SaleTab tab(settings);
+    DbComponents buyer(pl);
+    buyer.ibcdbTRALEX.open(settings);
+    StoredProc& purchase = buyer.ibcspWorkersPurchase;
+    int next = 0;
+    for (auto _ : state) {
+        next = (next + 7919) % soldOutArticles;
+        const QString code = QString::number(next + 1);
+        tab.dialogs.answerConfirm(6);
+        tab.dialogs.answerConfirm(6);
+        tab.scan(QStringLiteral("A/%1/1").arg(code));
+        state.PauseTiming();
+        purchase.setParam("I_USER_ID", QStringLiteral("1001"));
+        purchase.setParam("I_ODWO_ID", code);
+        purchase.setParam("I_LABEL", QStringLiteral("A/%1/1").arg(code));
+        purchase.setParam("I_NAME", QStringLiteral("Sofa narożna ") + code);
+        purchase.setParam("I_AMOUNT", 1);
+        purchase.execute(); // refused when the undo did not give the piece back
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SoldOutUndo)->Arg(1000000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 
 // A throw-away database file for one benchmark run: the till's schema, then whatever rows the
-// benchmark's own script adds (run as the owner, SET TERM allowed).
+// benchmark's own script adds (run as the owner, SET TERM allowed). With forced writes on, as
+// the till's own database, by default: a write measured on a buffered file says nothing about
+// the till. The rows are added with the file buffered and forced writes are switched on after,
+// so a million rows do not take an hour to make.
 struct BenchDatabase {
     explicit BenchDatabase(const QString& fillScript, databaseFile::Durability durability =
-                                                          databaseFile::Durability::Buffered);
+                                                          databaseFile::Durability::ForcedWrites);
 
     QTemporaryDir dir;
     ConnectionSettings settings;

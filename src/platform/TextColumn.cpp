@@ -14,6 +14,8 @@ constexpr std::size_t initialBuckets = 64;
 void TextColumn::resize(int rows) {
     cells.resize(static_cast<std::size_t>(rows));
     if (rows == 0) {
+        lastText.clear();
+        lastId = 0;
         std::vector<char>().swap(pool);
         std::vector<std::uint32_t>().swap(ends);
         std::vector<std::size_t>().swap(hashes);
@@ -26,18 +28,18 @@ void TextColumn::erase(int row) {
     cells.erase(cells.begin() + row);
 }
 
-void TextColumn::set(int row, QStringView text) {
+void TextColumn::set(int row, const QString& text) {
     if (text.isEmpty()) {
         setInterned(row, 0);
         return;
     }
-    scratch.resize(encoder.requiredSpace(text.size()));
-    char* end = encoder.appendToBuffer(scratch.data(), text);
-    setInterned(row, intern(QByteArrayView(scratch.constData(), end - scratch.constData())));
-}
-
-void TextColumn::setUtf8(int row, QByteArrayView utf8) {
-    setInterned(row, intern(utf8));
+    if (text != lastText) {
+        scratch.resize(encoder.requiredSpace(text.size()));
+        char* end = encoder.appendToBuffer(scratch.data(), text);
+        lastId = intern(QByteArrayView(scratch.constData(), end - scratch.constData()));
+        lastText = text;
+    }
+    setInterned(row, lastId);
 }
 
 QByteArrayView TextColumn::value(std::uint32_t id) const {

@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringEncoder>
-#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -22,18 +21,16 @@ public:
     void resize(int rows);
     void erase(int row);
 
-    void set(int row, QStringView text);
-    void setUtf8(int row, QByteArrayView utf8);
-    // The number a text is kept under, for writing the same text to many rows without looking
-    // it up again; 0 is the empty text.
-    std::uint32_t intern(QByteArrayView utf8);
-    void setInterned(int row, std::uint32_t id) { cells[static_cast<std::size_t>(row)] = id; }
+    void set(int row, const QString& text);
 
     bool isEmpty(int row) const { return cells[static_cast<std::size_t>(row)] == 0; }
     QByteArrayView utf8(int row) const;
     QString text(int row) const { return QString::fromUtf8(utf8(row)); }
 
 private:
+    // The number a text is kept under; 0 is the empty text.
+    std::uint32_t intern(QByteArrayView utf8);
+    void setInterned(int row, std::uint32_t id) { cells[static_cast<std::size_t>(row)] = id; }
     std::uint32_t find(QByteArrayView utf8, std::size_t hash) const;
     void growBuckets();
     QByteArrayView value(std::uint32_t id) const;
@@ -44,6 +41,9 @@ private:
     std::vector<std::size_t> hashes;    // of text n, so the buckets grow without rehashing texts
     std::vector<std::uint32_t> buckets; // open addressing by hash; 0 is a free bucket
     QByteArray scratch;                 // set()'s UTF-8, kept to spare an allocation a cell
+    // set()'s last text (shared, not copied) and its number: rows written in turn often repeat it.
+    QString lastText;
+    std::uint32_t lastId = 0;
     QStringEncoder encoder =
         QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
 };

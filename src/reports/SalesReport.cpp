@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
+#include "platform/WorkProgress.h"
 #include "reports/OrderJoin.h"
 #include "reports/ReportLinks.h"
 #include "sale/LabelCode.h"
@@ -56,6 +57,12 @@ void appendOrderRow(GridView& grid, const StoredProc& order, const OrderColumns&
     }
 }
 
+// A list of a million orders is sorted by the database before its first row comes.
+void openUnderWaitCursor(StoredProc& orders) {
+    const WaitCursor busy;
+    orders.open();
+}
+
 } // namespace
 
 QList<GridColumn> allSellsColumns() {
@@ -88,7 +95,7 @@ void SalesReport::AllSellsRadioButtonClick() {
     setPickersEnabled(false);
     controls.GenerateReportButton.setEnabled(false);
     StoredProc& orders = db.ibcspGetWorkersOrders;
-    orders.open();
+    openUnderWaitCursor(orders);
     loadProductTable();
     if (!buildRows(orders, std::nullopt))
         dialogs.showMessage(
@@ -113,7 +120,7 @@ void SalesReport::WorkerIDRadioButtonClick() {
     // An ID longer than the procedure takes was never stored with a purchase.
     if (orders.fits(QStringLiteral("I_USER_ID"), id)) {
         orders.setParam(QStringLiteral("I_USER_ID"), id);
-        orders.open();
+        openUnderWaitCursor(orders);
         loadProductTable();
         buyer = orders.eof() ? QString() : orders.asString(QStringLiteral("USER_ID_TO_RETURN"));
     }
@@ -180,7 +187,7 @@ void SalesReport::fillForDateRange() {
     StoredProc& orders = db.ibcspGetOrdersByDateRange;
     orders.setParam(QStringLiteral("I_DATE_FROM"), dateFrom.date());
     orders.setParam(QStringLiteral("I_DATE_TO"), dateTo.date());
-    orders.open();
+    openUnderWaitCursor(orders);
     loadProductTable();
     if (!buildRows(orders, std::nullopt))
         dialogs.showMessage(QStringLiteral(
@@ -195,13 +202,17 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
         reportMissingData();
     const OrderJoin join(roster, arrayWithDataOfAllProducts);
     GridView& grid = controls.cxAllSellsGridDBTableView1;
+    WorkProgress progress(QStringLiteral("Wczytywanie raportu sprzedaży…"),
+                          orders.eof() ? 0 : orders.asInteger(orderCount), grid.window());
     GridUpdate update(grid.gridModel());
     try {
         const OrderColumns columns(orders);
+        qint64 done = 0;
         readListRows(orders, orderCount, [&](const StoredProc& order) {
             appendOrderRow(grid, order, columns,
                            buyerOfEveryOrder ? *buyerOfEveryOrder : order.asString(columns.userId),
                            join);
+            progress.advance(++done);
         });
     } catch (const std::exception&) {
         return false;
