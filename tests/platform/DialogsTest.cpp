@@ -2,6 +2,7 @@
 #include "platform/GridView.h"
 #include "platform/MyMessageDialog.h"
 #include "platform/QtDialogs.h"
+#include "platform/ReportPreview.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -13,7 +14,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,7 +158,7 @@ TEST(QtDialogsTest, APdfSavedWithNoViewerSaysWhereItWent) {
                                     QMarginsF(10, 10, 10, 10), QFont()});
     QString told;
     QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
         QTimer::singleShot(0, [&] {
             auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
