@@ -285,7 +285,7 @@ TEST_F(GridPrinterTest, APdfReadsBackAsTypedAndStaysInsideThePage) {
     EXPECT_LE(pages, 4);
     QString all;
     for (int p = 1; p <= pages; ++p)
-        all += pageText(pdf, p);
+        all += pdfPageText(pdf, p);
     EXPECT_EQ(all.count(QStringLiteral("2499,99")), 92);
     EXPECT_EQ(all.count(QStringLiteral("Agnieszka")), 92);
     EXPECT_EQ(all.count(QStringLiteral("Profil fioletowy")), 92);
@@ -294,10 +294,10 @@ TEST_F(GridPrinterTest, APdfReadsBackAsTypedAndStaysInsideThePage) {
 
     // Nothing drawn in the right margin (24.8 mm): render page 1 and look at that strip.
     const QString png = folder.filePath(QStringLiteral("strona"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-         QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
+    runProgram(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     const int marginStart = qCeil(page.width() * (297 - 24.8 + 1) / 297);
