@@ -37,6 +37,12 @@ public:
     }
     QString inputBox(const QString&, const QString&) override { return QStringLiteral("nowak"); }
     QString openFileName(const QString&, const QString&) override { return {}; }
+    std::unique_ptr<Progress> progress(const QString&, int) override {
+        struct ToTheEnd : Progress {
+            bool advance(int) override { return true; }
+        };
+        return std::make_unique<ToTheEnd>();
+    }
     void printPreview(const GridPrinter&) override {}
 };
 

@@ -108,15 +108,26 @@ void ArticleImport::LoadCSVFileButtonClick() {
     }
     ArticleCsvReader reader(regional);
     reader.load(path);
-    const bool complete = importRecords(reader);
+    int processed = 0;
+    const Outcome outcome = importRecords(reader, processed);
     tillLog::write(QStringLiteral("IMPORT"),
-                   QStringLiteral("plik %1: %2 wierszy, odrzuconych %3%4")
+                   QStringLiteral("plik %1: przetworzono %2 z %3 wierszy, odrzuconych %4%5")
                        .arg(path)
+                       .arg(processed)
                        .arg(reader.recordCount())
                        .arg(cxImportCSVReportGrid.rowCount())
-                       .arg(complete ? QString() : QStringLiteral(", przerwany błędem")));
-    if (!complete) {
+                       .arg(outcome == Outcome::Failed    ? QStringLiteral(", przerwany błędem")
+                            : outcome == Outcome::Stopped ? QStringLiteral(", przerwany")
+                                                          : QString()));
+    if (outcome == Outcome::Failed) {
         dialogs.showMessage(QStringLiteral("Import danych nie powiódł się"));
+        return;
+    }
+    if (outcome == Outcome::Stopped) {
+        dialogs.showMessage(QStringLiteral("Import przerwano. Przetworzono %1 z %2 wierszy pliku; "
+                                           "artykuły z tych wierszy zostały w bazie.")
+                                .arg(processed)
+                                .arg(reader.recordCount()));
         return;
     }
     dialogs.showMessage(cxImportCSVReportGrid.rowCount() > 0
@@ -126,19 +137,25 @@ void ArticleImport::LoadCSVFileButtonClick() {
     GenerateReportImportCSVButton.setEnabled(true);
 }
 
-bool ArticleImport::importRecords(const ArticleCsvReader& reader) {
-    // The window is blocked until the end anyway: the grid shows its rows once, when the update
-    // ends (also after a failure).
+ArticleImport::Outcome ArticleImport::importRecords(const ArticleCsvReader& reader,
+                                                    int& processed) {
+    // The grid shows its rows once, when the update ends (also after a failure or a stop); the
+    // window shows how far the import got and takes the cashier's "Przerwij" meanwhile.
     GridUpdate update(cxImportCSVReportGrid.gridModel());
+    const std::unique_ptr<Progress> progress =
+        dialogs.progress(QStringLiteral("Import artykułów"), reader.recordCount());
     try {
-        for (int record = 0; record < reader.recordCount(); ++record)
-            importRecord(reader, record);
+        for (processed = 0; processed < reader.recordCount();) {
+            importRecord(reader, processed);
+            if (!progress->advance(++processed) && processed < reader.recordCount())
+                return Outcome::Stopped;
+        }
     } catch (const std::exception& e) {
         tillLog::write(QStringLiteral("ERROR"), QString::fromUtf8(e.what()));
         tillLog::errorDetails(e);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Complete;
 }
 
 namespace {

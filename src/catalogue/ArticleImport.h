@@ -29,9 +29,11 @@ public:
     void LoadCSVFileButtonClick();
 
 private:
-    // False when a line failed (a field that does not convert, a database error): the lines
-    // before it stay written and listed.
-    bool importRecords(const ArticleCsvReader& reader);
+    enum class Outcome { Complete, Stopped, Failed };
+    // Failed when a line failed (a field that does not convert, a database error), Stopped when
+    // the cashier stopped it: the lines before stay written and listed either way. `processed`
+    // counts the lines done.
+    Outcome importRecords(const ArticleCsvReader& reader, int& processed);
     void importRecord(const ArticleCsvReader& reader, int record);
     void appendRejected(const QString& reason, const QString& odwoId, const QString& ab,
                         const QString& name);

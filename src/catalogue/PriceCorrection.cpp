@@ -7,6 +7,7 @@
 #include "platform/NumberTest.h"
 #include "platform/Regional.h"
 #include "platform/TillLog.h"
+#include "platform/WaitCursor.h"
 #include "sale/GrossPrice.h"
 
 #include <array>
@@ -78,6 +79,7 @@ void PriceCorrection::RefreshDataButtonClick() {
 
 // One update for the whole fill, ended before any message so the rows read are shown behind it.
 bool PriceCorrection::fillPriceList() {
+    const WaitCursor busy;
     GridUpdate update(cxModifyPricesGrid.gridModel());
     cxModifyPricesGrid.clear();
     StoredProc& products = db.ibcspGetAllProductsInfo;

@@ -3,7 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class GridPrinter;
+
+// Long work the cashier waits for, shown while it runs: how far it got and a way to stop it.
+class Progress {
+public:
+    Progress() = default;
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    virtual ~Progress() = default;
+
+    // `done` of the total are finished; false once the cashier asked to stop (the work then
+    // stops after what it is doing). Cheap enough to call for every step.
+    virtual bool advance(int done) = 0;
+};
 
 // Every modal interaction of the till: questions, notices, the error box, input, file choice and
 // the print preview. Handlers talk to this interface only, so the real application shows Qt
@@ -35,6 +50,10 @@ public:
     // Chooses an existing file to open; filter in Qt's form ("Pliki CSV (*.csv)"). Cancelling
     // gives the empty text.
     virtual QString openFileName(const QString& caption, const QString& filter) = 0;
+
+    // A window showing the progress of long work of `total` steps, open while the result lives.
+    // Its text says what is done ("Import artykułów"); its button "Przerwij" asks to stop.
+    virtual std::unique_ptr<Progress> progress(const QString& text, int total) = 0;
 
     // The print preview of a grid report, open until the cashier closes it. From it the report
     // is printed, or saved as a PDF document (proposed under the report's title) that then

@@ -9,10 +9,12 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QUrl>
 
 #include <exception>
@@ -41,7 +43,46 @@ bool viewerStarted(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+// A modal progress window: the till stays painted and answers "Przerwij" while the work runs,
+// but nothing else can be started meanwhile. It shows itself only for work longer than a
+// moment, and is updated a few times a second, not on every step.
+class ProgressWindow : public Progress {
+public:
+    ProgressWindow(const QString& text, int total, QWidget* parent)
+        : window(text, QStringLiteral("Przerwij"), 0, total, parent)
+        , text(text)
+        , total(total) {
+        window.setWindowTitle(text);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.setMinimumDuration(500);
+        window.setAutoReset(false);
+        window.setAutoClose(false);
+        shown.start();
+    }
+
+    bool advance(int done) override {
+        if (shown.hasExpired(100) || done >= total) {
+            shown.restart();
+            window.setLabelText(
+                QStringLiteral("%1\nPrzetworzono %2 z %3 wierszy").arg(text).arg(done).arg(total));
+            window.setValue(done); // also lets the window paint and take the click
+            QCoreApplication::processEvents();
+        }
+        return !window.wasCanceled();
+    }
+
+private:
+    QProgressDialog window;
+    QString text;
+    int total;
+    QElapsedTimer shown;
+};
+
 } // namespace
+
+std::unique_ptr<Progress> QtDialogs::progress(const QString& text, int total) {
+    return std::make_unique<ProgressWindow>(text, total, parent);
+}
 
 QtDialogs::QtDialogs(QWidget* parent)
     : parent(parent) {}

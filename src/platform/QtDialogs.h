@@ -19,6 +19,7 @@ public:
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;
     QString openFileName(const QString& caption, const QString& filter) override;
+    std::unique_ptr<Progress> progress(const QString& text, int total) override;
     void printPreview(const GridPrinter& report) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/GridView.h"
 #include "platform/MyMessageDialog.h"
 #include "platform/TillLog.h"
+#include "platform/WaitCursor.h"
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
 
@@ -44,7 +45,10 @@ void GridReportExport::generate(const GridView& grid, const PrintLink& link) {
 // stays in the current folder.
 void GridReportExport::exportCsv(const GridView& grid, const QString& baseName) {
     const QString path = QDir::current().filePath(csvFileName(baseName));
-    writeGridCsv(grid, path);
+    {
+        const WaitCursor busy;
+        writeGridCsv(grid, path);
+    }
     tillLog::write(QStringLiteral("EXPORT"),
                    QStringLiteral("CSV %1, %2 wierszy").arg(path).arg(grid.rowCount()));
     dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w "

@@ -180,6 +180,23 @@ TEST_F(ArticleImportTest, AFailingLineStopsTheImportAfterTheLinesBeforeWereCommi
     }
 }
 
+// "Przerwij" in the progress window stops after the line under way: what was committed stays,
+// the cashier is told how far it got, and the report button stays off (the list is partial).
+TEST_F(ArticleImportTest, AStoppedImportKeepsItsLinesAndSaysHowManyWereProcessed) {
+    dialogs.stopProgressAt(2);
+    importText("51;AB/51;Sofa;;;;1;1;A;1;1\n;;\n53;AB/53;Fotel;;;;1;1;A;1;1\n");
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Import przerwano. Przetworzono 2 z 3 wierszy pliku; "
+                                         "artykuły z tych wierszy zostały w bazie.")});
+    EXPECT_EQ(committedArticles(), QStringList{"51|AB/51|Sofa||||1|1|1|1"});
+    EXPECT_EQ(gridRows(), QStringList{"Pusty rekord|||"});
+    EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
+
+    dialogs.stopProgressAt(3); // after the last line there is nothing left to stop
+    importText("61;AB/61;Stół;;;;1;1;A;1;1\n;;\n63;AB/63;Puf;;;;1;1;A;1;1\n");
+    EXPECT_EQ(dialogs.messages().constLast(), succeededWithErrors);
+}
+
 TEST_F(ArticleImportTest, TheSameFileTwiceListsEveryLineAsExisting) {
     const QString path =
         writeFile(header + "1;AB/1;Sofa;;;;1;1;A;1;1\n2;AB/2;Fotel;;;;1;1;A;1;1\n");

@@ -89,6 +89,31 @@ QString ScriptedDialogs::openFileName(const QString& caption, const QString& fil
     return a ? a->text : QString();
 }
 
+void ScriptedDialogs::stopProgressAt(int done) {
+    stopAt = done;
+}
+
+namespace {
+
+// Work that runs to its end, or until the step the cashier's "Przerwij" comes after.
+class ScriptedProgress : public Progress {
+public:
+    explicit ScriptedProgress(int stopAt)
+        : stopAt(stopAt) {}
+    bool advance(int done) override { return stopAt < 0 || done < stopAt; }
+
+private:
+    int stopAt;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedDialogs::progress(const QString&, int) {
+    auto p = std::make_unique<ScriptedProgress>(stopAt);
+    stopAt = -1;
+    return p;
+}
+
 void ScriptedDialogs::printPreview(const GridPrinter& report) {
     log.append({Kind::Preview, report.link().title, report.link().pageHeader, {}, {}});
 }

@@ -34,6 +34,8 @@ public:
     void answerConfirm(int result, std::function<void()> meanwhile = {});
     void answerInput(const QString& text);
     void answerFile(const QString& path);
+    // The next progress window is stopped by the cashier as soon as `done` steps are finished.
+    void stopProgressAt(int done);
 
     // The text of every dialog shown, in order (for an input box its prompt).
     QStringList shown() const;
@@ -46,6 +48,7 @@ public:
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;
     QString openFileName(const QString& caption, const QString& filter) override;
+    std::unique_ptr<Progress> progress(const QString& text, int total) override;
     void printPreview(const GridPrinter& report) override;
 
 private:
@@ -61,5 +64,6 @@ private:
     QStringList texts(Kind kind) const;
 
     std::deque<Answer> answers;
+    int stopAt = -1;
     QList<Shown> log;
 };
