@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridPanel.h"
 #include "platform/GridView.h"
+#include "platform/ScreenFit.h"
 #include "platform/SlotGuard.h"
 #include "platform/TillLog.h"
 #include "reports/SalesReport.h"
@@ -214,6 +215,12 @@ void TfMainPanel::buildModifyPricesTab() {
 void TfMainPanel::buildCloseAppTab() {
     addTabSheet(cxMainPageControl, cxCloseAppTabSheet, QStringLiteral("cxCloseAppTabSheet"),
                 QStringLiteral("Zamknij aplikacje"), QStringLiteral("gpCloseAppPanel"), regional);
+}
+
+bool TfMainPanel::fitInto(const QRect& area) {
+    fitIntoScreenArea(*fListOfWorkers, area);
+    fitIntoScreenArea(*fEditWorkerData, area);
+    return fitIntoScreenArea(*this, area);
 }
 
 void TfMainPanel::showEvent(QShowEvent* event) {

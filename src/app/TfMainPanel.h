@@ -45,6 +45,11 @@ public:
     const Basket& shoppingBasket() const { return arrayForShoppingProcess; }
     const QString& buyerId() const { return workerId; }
 
+    // The window, the worker list and the editor fit into the screen area (see
+    // fitIntoScreenArea); called before the window is shown. True when the main window is to
+    // fill the screen.
+    bool fitInto(const QRect& area);
+
     // Start-up: runs once, as soon as the window is first on the screen.
     void FormShow();
 

@@ -110,7 +110,11 @@ int main(int argc, char** argv) {
         fMainPanel->setGeometry(fMainPanel->screen()->geometry());
         fMainPanel->showFullScreen();
     } else {
-        fMainPanel->show();
+        // Too large for the screen, it fills it, frame included.
+        if (fMainPanel->fitInto(fMainPanel->screen()->availableGeometry()))
+            fMainPanel->showMaximized();
+        else
+            fMainPanel->show();
     }
     return app.exec();
 }

@@ -1,0 +1,62 @@
+#include "Till.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every button the window shows now lies wholly inside it, with room for its caption.
+void expectButtonsInside(QWidget& window, const QString& where) {
+    QCoreApplication::processEvents();
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window) || b->objectName().isEmpty())
+            continue;
+        const QRect inWindow(b->mapTo(&window, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(window.rect().contains(inWindow))
+            << where.toStdString() << ": " << b->objectName().toStdString() << " at "
+            << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+            << inWindow.height();
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+    }
+}
+
+TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
+    for (const QRect& area : {QRect(0, 0, 1366, 768 - 32), QRect(0, 0, 1024, 768 - 32)}) {
+        const QString size = QStringLiteral("%1x%2").arg(area.width()).arg(area.height());
+        Till till;
+        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(7);
+        EXPECT_TRUE(till.window.fitInto(area)); // it is larger than either screen
+        till.window.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(till.window.width(), area.width()) << size.toStdString();
+        EXPECT_LE(till.window.height(), area.height()) << size.toStdString();
+
+        auto* pages = till.control<QTabWidget>(QStringLiteral("cxMainPageControl"));
+        for (int tab = 0; tab < pages->count() - 1; ++tab) { // the last one asks to close
+            pages->setCurrentIndex(tab);
+            expectButtonsInside(till.window, size + " " + pages->tabText(tab));
+        }
+        for (const char* name : {"fListOfWorkers", "fEditWorkerData"}) {
+            QWidget* window = till.control(QString::fromUtf8(name));
+            window->show();
+            EXPECT_LE(window->width(), area.width()) << name << " " << size.toStdString();
+            EXPECT_LE(window->height(), area.height()) << name << " " << size.toStdString();
+            expectButtonsInside(*window, size + " " + name);
+            window->hide();
+        }
+        pages->setCurrentIndex(0);
+    }
+}
+
+TEST(ScreenFitTest, AWindowThatFitsKeepsItsSize) {
+    Till till;
+    const QSize designed = till.window.size();
+    EXPECT_FALSE(till.window.fitInto(QRect(0, 0, 1920, 1080)));
+    EXPECT_EQ(till.window.size(), designed);
+}
+
+} // namespace
