@@ -106,6 +106,19 @@ long statusKiB(const char* field) {
     return 0;
 }
 
+// Peak memory above what the process holds now: the kernel's high-water mark is reset here and
+// read by peakAboveMiB() after the work.
+long resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    return statusKiB("VmRSS:");
+}
+
+double peakAboveMiB(long before) {
+    return double(statusKiB("VmHWM:") - before) / 1024;
+}
+
 // The report tab as the window holds it: the grid is shown, so its repaint is part of a fill.
 struct ReportTab {
     QtDialogs dialogs;
@@ -142,7 +155,8 @@ struct ReportTab {
 void AllSellsFill(benchmark::State& state) {
     const int orderCount = static_cast<int>(state.range(0));
     benchDatabase(orderCount);
-    const long before = statusKiB("VmRSS:");
+    // Making the database raised the high-water mark; the till's own peak starts here.
+    const long before = resetPeak();
     ReportTab tab(orderCount);
     for (auto _ : state)
         tab.fill();
@@ -290,22 +304,10 @@ void PlainHashJoinFloor(benchmark::State& state) {
 }
 BENCHMARK(PlainHashJoinFloor)->Unit(benchmark::kMillisecond);
 
-// Peak memory above what the process holds now: the kernel's high-water mark is reset here and
-// read by peakAboveMiB() after the work.
-long resetPeak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusKiB("VmRSS:");
-}
-
-double peakAboveMiB(long before) {
-    return double(statusKiB("VmHWM:") - before) / 1024;
-}
-
 // The export of a filled report, streamed through the safe-save writer, against the floor:
-// the same bytes (made beforehand) written through one buffered file, flushed to the disk and
-// renamed over the old file, as a save that replaces a file only once complete must do.
+// the same bytes written field by field from the grid's cells through one buffered stdio file,
+// flushed to the disk and renamed over the old file, as a save that replaces a file only once
+// complete must do.
 void CsvExport(benchmark::State& state) {
     ReportTab tab(static_cast<int>(state.range(0)));
     tab.fill();
@@ -325,19 +327,49 @@ BENCHMARK(CsvExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BareCsvWrite(benchmark::State& state) {
     ReportTab tab(static_cast<int>(state.range(0)));
     tab.fill();
-    const QByteArray bytes = gridCsv(tab.grid);
+    const GridModel& grid = tab.grid.gridModel();
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(QStringLiteral("raport.csv")).toLocal8Bit();
     const QByteArray temporary = path + ".tmp";
+    auto quoted = [](std::FILE* file, QByteArrayView text) {
+        std::fputc('"', file);
+        for (const char c : text) {
+            if (c == '"')
+                std::fputc('"', file);
+            std::fputc(c, file);
+        }
+        std::fputc('"', file);
+    };
+    long bytes = 0;
     for (auto _ : state) {
         std::FILE* file = std::fopen(temporary.constData(), "wb");
-        if (!file ||
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) != size_t(bytes.size()) ||
-            std::fflush(file) != 0 || ::fsync(fileno(file)) != 0 || std::fclose(file) != 0 ||
+        if (!file) {
+            state.SkipWithError("the file could not be made");
+            break;
+        }
+        std::fputs("\xEF\xBB\xBF", file);
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            if (c > 0)
+                std::fputc(';', file);
+            quoted(file, grid.columns()[c].caption.toUtf8());
+        }
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            std::fputs("\r\n", file);
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                if (c > 0)
+                    std::fputc(';', file);
+                if (grid.columns()[c].type == GridColumn::Type::Float)
+                    std::fputs(grid.cellText(r, c).toUtf8().constData(), file);
+                else if (const QByteArrayView text = grid.textUtf8(r, c); !text.isEmpty())
+                    quoted(file, text);
+            }
+        }
+        bytes = std::ftell(file);
+        if (std::fflush(file) != 0 || ::fsync(fileno(file)) != 0 || std::fclose(file) != 0 ||
             std::rename(temporary.constData(), path.constData()) != 0)
             state.SkipWithError("the file could not be written");
     }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BareCsvWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 

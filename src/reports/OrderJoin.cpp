@@ -27,7 +27,7 @@ const typename OrderJoin::Index<Row>::Entry& OrderJoin::Index<Row>::probe(QStrin
     const std::size_t mask = entries.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Entry& e = entries[i];
-        if (!e.key || (e.hash == hash && *e.key == key))
+        if (!e.row || (e.hash == hash && QStringView(e.key, e.size) == key))
             return e;
     }
 }
@@ -35,7 +35,7 @@ const typename OrderJoin::Index<Row>::Entry& OrderJoin::Index<Row>::probe(QStrin
 template <typename Row> void OrderJoin::Index<Row>::insert(const QString& key, const Row* row) {
     const std::size_t hash = hashOf(key);
     Entry& e = const_cast<Entry&>(probe(key, hash));
-    e = {hash, &key, row};
+    e = {hash, key.constData(), key.size(), row};
 }
 
 template <typename Row> const Row* OrderJoin::Index<Row>::find(QStringView key) const {

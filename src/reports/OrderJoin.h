@@ -35,10 +35,13 @@ private:
         const Row* find(QStringView key) const;
 
     private:
+        // The key's characters are kept in the entry (the roster and the table keep them
+        // alive), so a probe reads them without going through the QString first.
         struct Entry {
             std::size_t hash = 0;
-            const QString* key = nullptr; // nullptr: a free entry
-            const Row* row = nullptr;
+            const QChar* key = nullptr;
+            qsizetype size = 0;
+            const Row* row = nullptr; // nullptr: a free entry
         };
         const Entry& probe(QStringView key, std::size_t hash) const;
 
