@@ -1,6 +1,7 @@
 // The article file reader on a 10 MB file (MB/s), and the import of 10,000 new articles through
 // the import handler against a bare loop of check query + write + commit per line written
-// directly against the OO API, on the same embedded database, with forced writes off and on.
+// directly against the OO API, on the same embedded database, with forced writes on (and off,
+// as a second figure).
 
 #include "catalogue/ArticleCsvReader.h"
 #include "catalogue/ArticleImport.h"
@@ -193,19 +194,20 @@ void BareCheckWriteCommit(benchmark::State& state) {
         static_cast<double>(state.iterations()) * importLines, benchmark::Counter::kIsRate);
 }
 
-// Argument: 0 forced writes off, 1 on (each line then waits for its commit to reach the disk).
-// The time that counts is the wall clock: most of it is spent in the engine's own threads and
+// Argument: 1 forced writes on, as the till's own database (each line then waits for its commit
+// to reach the disk): the figure that counts; 0 forced writes off, only a second figure. The
+// time that counts is the wall clock: most of it is spent in the engine's own threads and
 // waiting for the disk.
-BENCHMARK(ImportHandler)->Arg(0)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BareCheckWriteCommit)
-    ->Arg(0)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportHandler)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareCheckWriteCommit)
     ->Arg(1)
     ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportHandler)->Arg(0)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BareCheckWriteCommit)
+    ->Arg(0)
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

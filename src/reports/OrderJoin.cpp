@@ -1,7 +1,5 @@
 #include "reports/OrderJoin.h"
 
-#include <QHashFunctions>
-
 namespace {
 
 std::size_t tableSize(std::size_t expected) {
@@ -11,8 +9,16 @@ std::size_t tableSize(std::size_t expected) {
     return size;
 }
 
+// FNV-1a over the UTF-16 units: keys are short (a worker number, a product number), where a
+// plain inlined loop beats a general-purpose string hash; the high half is folded in because
+// the table uses the low bits.
 std::size_t hashOf(QStringView key) {
-    return qHash(key, 0);
+    std::uint64_t h = 14695981039346656037ull;
+    for (const QChar c : key) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 } // namespace
