@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/GridUpdate.h"
 #include "platform/GridView.h"
-#include "platform/WorkProgress.h"
+#include "platform/WaitCursor.h"
 #include "reports/OrderJoin.h"
 #include "reports/ReportLinks.h"
 #include "sale/LabelCode.h"
@@ -202,17 +202,20 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
         reportMissingData();
     const OrderJoin join(roster, arrayWithDataOfAllProducts);
     GridView& grid = controls.cxAllSellsGridDBTableView1;
-    WorkProgress progress(QStringLiteral("Wczytywanie raportu sprzedaży…"),
-                          orders.eof() ? 0 : orders.asInteger(orderCount), grid.window());
+    const std::unique_ptr<Progress> progress =
+        dialogs.progress(QStringLiteral("Wczytywanie raportu sprzedaży"),
+                         orders.eof() ? 0 : static_cast<int>(orders.asInteger(orderCount)));
+    const WaitCursor busy;
     GridUpdate update(grid.gridModel());
     try {
         const OrderColumns columns(orders);
-        qint64 done = 0;
+        int done = 0;
+        // "Przerwij" ends the fill after the row under way; the rows read so far stay.
         readListRows(orders, orderCount, [&](const StoredProc& order) {
             appendOrderRow(grid, order, columns,
                            buyerOfEveryOrder ? *buyerOfEveryOrder : order.asString(columns.userId),
                            join);
-            progress.advance(++done);
+            return progress->advance(++done);
         });
     } catch (const std::exception&) {
         return false;

@@ -158,6 +158,19 @@ TEST_F(SalesReportTest, AllSalesJoinEveryOrderWithTheLastMatchingWorkerAndProduc
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// "Przerwij" in the fill's progress window ends the fill after the row under way: the rows read
+// so far stay, reportable, and nothing is reported as failed.
+TEST_F(SalesReportTest, AFillStoppedByTheCashierKeepsTheRowsReadSoFar) {
+    dialogs.stopProgressAt(2);
+    chooseAllSales();
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cellText(1, SellsDate), QStringLiteral("29.02.2020 17:40:00"));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    chooseAllSales(); // the next fill reads every row again
+    EXPECT_EQ(grid.rowCount(), 6);
+}
+
 TEST_F(SalesReportTest, MissingRosterAndProductsAreReportedOncePerFill) {
     roster.clear();
     db.exec(QStringLiteral("DELETE FROM ARTICLES;"));
