@@ -89,7 +89,8 @@ bool isLineBreak(QChar c) {
 }
 
 // Calls take(line) for every line of `text` no wider than `width`: lines break between words
-// where they can, and inside a word only when the word is wider than a whole line. Returns
+// (and after an underscore, which joins the words of a column name) where they can, and inside
+// a word only when the word is wider than a whole line. Returns
 // the number of lines (at least one).
 template <typename Take>
 int breakLines(QStringView text, qreal width, const TextWidths& widths, Take&& take) {
@@ -108,7 +109,9 @@ int breakLines(QStringView text, qreal width, const TextWidths& widths, Take&& t
                 if (used + w > width && i > from)
                     break;
                 if (paragraph[i].isSpace())
-                    lastSpace = i;
+                    lastSpace = i; // the line may end before a blank
+                else if (paragraph[i] == QLatin1Char('_'))
+                    lastSpace = i + 1; // or after an underscore ("KOD_" "POCZTOWY")
                 used += w;
             }
             qsizetype next = i;
@@ -145,6 +148,8 @@ TextExtent extentOf(QStringView text, const TextWidths& widths) {
         word = c.isSpace() ? 0 : word + w;
         e.line = std::max(e.line, line);
         e.word = std::max(e.word, word);
+        if (c == QLatin1Char('_'))
+            word = 0;
     }
     return e;
 }
