@@ -2,9 +2,13 @@
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QTimer>
+
+#include <algorithm>
 
 GridView::GridView(QWidget* parent, const Regional& regional)
     : QTableView(parent)
+    , fitTimer(new QTimer(this))
     , grid(new GridModel(regional, this))
     , sorter(new QSortFilterProxyModel(this)) {
     sorter->setSourceModel(grid);
@@ -22,13 +26,37 @@ GridView::GridView(QWidget* parent, const Regional& regional)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorClearable(true);
     setSortingEnabled(true);
+
+    fitTimer->setSingleShot(true);
+    fitTimer->setInterval(0);
+    connect(fitTimer, &QTimer::timeout, this, &GridView::fitColumnsToContent);
+    const auto refit = [this] { fitTimer->start(); };
+    connect(grid, &QAbstractItemModel::modelReset, this, refit);
+    connect(grid, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(grid, &QAbstractItemModel::dataChanged, this, refit);
+}
+
+// Qt measures at most a thousand rows of a column (those on screen when the grid is shown), so
+// this stays cheap for a report of a million rows.
+void GridView::fitColumnsToContent() {
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < designedWidths.size(); ++c) {
+        const int needed =
+            std::max({designedWidths[c], header->sectionSizeHint(c), sizeHintForColumn(c)});
+        if (columnWidth(c) < needed)
+            setColumnWidth(c, needed);
+    }
 }
 
 void GridView::setColumns(const QList<GridColumn>& columns) {
     grid->setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
+    designedWidths.clear();
+    for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0)
             setColumnWidth(i, columns[i].width);
+        designedWidths << columnWidth(i);
+    }
+    fitColumnsToContent();
 }
 
 int GridView::focusedRow() const {

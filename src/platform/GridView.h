@@ -5,6 +5,7 @@
 #include <QTableView>
 
 class QSortFilterProxyModel;
+class QTimer;
 
 // An unbound grid: a table view whose rows the owning code writes itself through the operations
 // below (all addressed by data row and column position, whatever order the view shows). The
@@ -19,7 +20,10 @@ public:
     GridModel& gridModel() { return *grid; }
     const GridModel& gridModel() const { return *grid; }
 
-    // Defines the columns (captions, widths, value types); the grid is emptied.
+    // Defines the columns (captions, widths, value types); the grid is emptied. A column is
+    // never narrower than its caption, nor than its widest text among the rows a look can take
+    // in (the rows on screen, at most a thousand): a number or a header is never cut. The widths
+    // follow the rows once after each change, not on every cell.
     void setColumns(const QList<GridColumn>& columns);
 
     int rowCount() const { return grid->rowCount(); }
@@ -40,6 +44,10 @@ public:
     void setFocusedRow(int row);
 
 private:
+    void fitColumnsToContent();
+
+    QList<int> designedWidths;
+    QTimer* fitTimer;
     GridModel* grid;
     QSortFilterProxyModel* sorter;
 };

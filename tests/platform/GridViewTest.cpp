@@ -251,23 +251,35 @@ TEST(GridViewTest, FocusedRowIsTheDataRowWhateverTheSortOrder) {
     EXPECT_EQ(view.focusedRow(), 3);
 }
 
-TEST(GridViewTest, ColumnsKeepTheirCaptionsAndWidthsThroughUpdates) {
+TEST(GridViewTest, ColumnsKeepTheirCaptionsAndGrowToShowCaptionsAndTexts) {
     GridView view;
     view.setColumns(columns);
     const int defaultWidth = view.horizontalHeader()->defaultSectionSize();
-    auto check = [&] {
-        for (int c = 0; c < columns.size(); ++c) {
-            EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal), QVariant(columns[c].caption));
-            EXPECT_EQ(view.columnWidth(c), columns[c].width > 0 ? columns[c].width : defaultWidth)
-                << c;
-        }
-    };
-    check();
+    const QFontMetrics metrics(view.font());
+    const auto width = [&](int c) { return view.columnWidth(c); };
+    for (int c = 0; c < columns.size(); ++c) {
+        EXPECT_EQ(view.model()->headerData(c, Qt::Horizontal), QVariant(columns[c].caption));
+        EXPECT_GE(width(c), columns[c].width > 0 ? columns[c].width : defaultWidth) << c;
+    }
+    // The narrow price column is widened to its whole caption; the others keep their widths.
+    EXPECT_EQ(width(name), 120);
+    EXPECT_EQ(width(amount), defaultWidth);
+    EXPECT_GE(width(gross), metrics.horizontalAdvance(columns[gross].caption));
+
     {
         GridUpdate update(view.gridModel());
-        view.setRowCount(10);
+        view.setRowCount(2);
+        view.setCell(0, gross, 2499.99);
+        view.setCell(1, name,
+                     QStringLiteral("Narożnik Bałtyk lewy z funkcją spania i pojemnikiem"));
     }
-    check();
+    QCoreApplication::processEvents(); // the widths follow once the update is over
+    EXPECT_GE(width(gross), metrics.horizontalAdvance(QStringLiteral("2499.99")));
+    EXPECT_GE(width(name), metrics.horizontalAdvance(view.cellText(1, name)));
+    const int wide = width(name);
+    view.setRowCount(0); // emptied, the grid keeps the widths it had
+    QCoreApplication::processEvents();
+    EXPECT_EQ(width(name), wide);
 }
 
 } // namespace
