@@ -12,7 +12,12 @@ QWidget* modalWindowOf(QObject* object) {
     if (!widget)
         return nullptr;
     QWidget* window = widget->window();
-    return window->isModal() ? window : nullptr;
+    if (window->isModal())
+        return window;
+    // A popup opened from a box (a completer's list, a drop-down) types for the box.
+    if (window->windowType() == Qt::Popup)
+        return QApplication::activeModalWidget();
+    return nullptr;
 }
 
 bool isShortcut(const QKeyEvent* key) {
@@ -54,6 +59,7 @@ QString ScannerGuard::refusalNote() {
 bool ScannerGuard::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
+    case QEvent::WindowActivate: // also a box getting the keyboard back from a box on top of it
         if (auto* widget = qobject_cast<QWidget*>(watched);
             widget && widget->isWindow() && widget->isModal()) {
             window = widget;
@@ -134,7 +140,14 @@ void ScannerGuard::deliverHeld() {
     now.swap(held);
     deliverTimer.stop();
     for (Held& h : now) {
-        if (!h.receiver)
+        QObject* receiver = h.receiver;
+        // A completer's list that closed meanwhile would drop the key: it goes to the field the
+        // list was typing for.
+        if (auto* w = qobject_cast<QWidget*>(receiver); w && !w->isVisible()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            receiver = modal ? modal->focusWidget() : nullptr;
+        }
+        if (!receiver)
             continue;
         if (h.event->type() == QEvent::KeyPress)
             passedKeys.insert(h.event->key());
@@ -142,7 +155,7 @@ void ScannerGuard::deliverHeld() {
             passedKeys.remove(h.event->key());
         const QEvent* outer = delivering;
         delivering = h.event.get();
-        QCoreApplication::sendEvent(h.receiver, h.event.get());
+        QCoreApplication::sendEvent(receiver, h.event.get());
         delivering = outer;
     }
 }
