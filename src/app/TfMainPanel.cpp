@@ -1,5 +1,6 @@
 #include "app/TfMainPanel.h"
 
+#include "app/LostConnection.h"
 #include "catalogue/ArticleImport.h"
 #include "catalogue/PriceCorrection.h"
 #include "db/Backup.h"
@@ -60,6 +61,11 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
     , statementPrinter(statementPrinterSetting(
           ConnectionSettings::defaultIniFile(QProcessEnvironment::systemEnvironment()))) {
     db.ibcdbTRALEX.open(settings);
+    // A lost connection does not end the till: the cashier is told, and the basket, the buyer
+    // and the tabs stay as they are while the till connects again.
+    dialogs.setFailureTeller([this](const std::exception& failure) {
+        return tellLostConnection(this->dialogs, db.ibcdbTRALEX, failure);
+    });
 
     setWindowTitle(QStringLiteral("Tarvik - okno główne"));
     setFont(tahoma(11));
@@ -89,6 +95,7 @@ TfMainPanel::TfMainPanel(Dialogs& dialogs, const Regional& regional,
 }
 
 TfMainPanel::~TfMainPanel() {
+    dialogs.setFailureTeller(nullptr);
     // The tabs go away with the window; their leaving is no tab being shown.
     disconnect(cxMainPageControl, nullptr, this, nullptr);
 }

@@ -153,7 +153,19 @@ ArticleImport::Outcome ArticleImport::importRecords(const ArticleCsvReader& read
     } catch (const std::exception& e) {
         tillLog::write(QStringLiteral("ERROR"), QString::fromUtf8(e.what()));
         tillLog::errorDetails(e);
-        return Outcome::Failed;
+        // A lost connection is no fault of the file: the cashier imports it again later.
+        const auto* lost = dynamic_cast<const DbError*>(&e);
+        if (!lost || !lost->connectionLost())
+            return Outcome::Failed;
+        DbError told = *lost;
+        told.setProgress(
+            QStringLiteral("Przetworzono wierszy pliku: %1 z %2; zapis wiersza %3 mógł nie zostać "
+                           "potwierdzony. Zaimportuj plik ponownie, gdy połączenie wróci: "
+                           "artykuły już zapisane zostaną pominięte jako istniejące.")
+                .arg(processed)
+                .arg(reader.recordCount())
+                .arg(processed + 1));
+        throw told;
     }
     return Outcome::Complete;
 }

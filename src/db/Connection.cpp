@@ -77,6 +77,7 @@ fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const QString& user,
 
 void Connection::open(const ConnectionSettings& settings) {
     close();
+    openedWith = settings;
     auto dpb = parameterBlock(settings.user, settings.password);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
     handle = provider->attachDatabase(
@@ -104,8 +105,29 @@ void Connection::close() {
         p->unprepare();
     for (Transaction* t : transactions)
         t->end();
+    if (lost()) {
+        // Nobody is left at the other end to say goodbye to.
+        handle->release();
+        handle = nullptr;
+        return;
+    }
     handle->detach(&statusVector); // frees the interface on success
     handle = nullptr;
+}
+
+void Connection::reconnectIfLost() {
+    if (!lost())
+        return;
+    close();
+    statusVector.clearConnectionLost();
+    try {
+        open(openedWith);
+    } catch (DbError& e) {
+        if (e.connectionLost())
+            e.setProgress(QStringLiteral("Serwer bazy danych nadal jest niedostępny; nic nie "
+                                         "zostało zrobione ani zapisane."));
+        throw;
+    }
 }
 
 Firebird::IAttachment* Connection::attachment() const {

@@ -28,6 +28,14 @@ public:
     void close();
     bool connected() const { return handle != nullptr; }
 
+    // A call failed because the network or the server went away. The statements and both
+    // transactions died with the attachment; the next use of a procedure attaches again.
+    bool lost() const { return statusVector.connectionLost(); }
+    // Attaches again with the settings of the last open(), when the connection was lost: the
+    // procedures are prepared again and the transactions started again on first use. Throws
+    // (and stays lost) while the server cannot be reached.
+    void reconnectIfLost();
+
     Firebird::IAttachment* attachment() const;
     const Regional& regional() const { return regionalSettings; }
     fb::Status& status() { return statusVector; }
@@ -50,6 +58,7 @@ private:
 
     const Regional& regionalSettings;
     fb::Status statusVector;
+    ConnectionSettings openedWith;
     Firebird::IAttachment* handle = nullptr;
     unsigned charset;
     QByteArray charsetBytes;

@@ -22,7 +22,7 @@ QString whatHappened(DbError::Kind kind) {
     case DbError::Kind::ConnectionLost:
         return QStringLiteral(
             "Połączenie z bazą danych zostało przerwane. Sprawdź sieć i czy serwer bazy danych "
-            "działa, potem spróbuj ponownie; jeśli to nie pomoże, uruchom program ponownie.");
+            "działa; kasa połączy się ponownie przy następnej czynności.");
     case DbError::Kind::ServerUnreachable:
         return QStringLiteral(
             "Nie można połączyć się z serwerem bazy danych. Sprawdź, czy serwer jest włączony i "
@@ -100,4 +100,8 @@ QString DbError::details() const {
 
 bool DbError::hasCode(long code) const {
     return std::find(errorCodes.begin(), errorCodes.end(), code) != errorCodes.end();
+}
+
+bool DbError::connectionLost() const {
+    return errorKind == Kind::ConnectionLost || errorKind == Kind::ServerUnreachable;
 }

@@ -41,6 +41,16 @@ public:
     const std::vector<long>& codes() const { return errorCodes; }
     QString sqlState() const { return state; }
     bool hasCode(long code) const;
+    // The reason the database client gave, in its own words.
+    QString reason() const { return reportedText; }
+    // The network failed, the server shut down or cannot be reached: the attachment is gone, and
+    // only a new one goes on.
+    bool connectionLost() const;
+
+    // What the interrupted work had done when the connection was lost (rows written, lines
+    // imported), in the cashier's words; empty when nothing in particular is known.
+    const QString& progress() const { return progressText; }
+    void setProgress(const QString& text) { progressText = text; }
 
 private:
     Kind errorKind = Kind::Other;
@@ -48,4 +58,5 @@ private:
     QString reportedText;
     std::vector<long> errorCodes;
     QString state;
+    QString progressText;
 };

@@ -29,8 +29,12 @@ Status::~Status() {
 }
 
 void Status::checkException(Status* s) {
-    if (s->dirty && (s->getState() & Firebird::IStatus::STATE_ERRORS))
-        throw toDbError(s, s->regional);
+    if (s->dirty && (s->getState() & Firebird::IStatus::STATE_ERRORS)) {
+        DbError error = toDbError(s, s->regional);
+        if (error.connectionLost())
+            s->lost = true;
+        throw error;
+    }
 }
 
 namespace {

@@ -27,7 +27,13 @@ public:
 
     static void checkException(Status* status);
 
+    // Set when a call failed because the connection was lost; stays set until cleared by the
+    // reconnect.
+    bool connectionLost() const { return lost; }
+    void clearConnectionLost() { lost = false; }
+
 private:
+    bool lost = false;
     const Regional& regional;
 };
 

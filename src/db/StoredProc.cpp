@@ -127,6 +127,9 @@ bool StoredProc::fits(const QString& input, const QString& text) {
 }
 
 void StoredProc::prepare() {
+    // Every query and write passes here first: a connection lost during an earlier action is
+    // made again before this one touches the database.
+    connection.reconnectIfLost();
     if (statement)
         return;
     fb::Status& st = connection.status();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class GridPrinter;
@@ -44,6 +46,18 @@ public:
     // The application's error box, showing the text of an exception that ended a handler.
     virtual void showError(const QString& text) = 0;
 
+    // Tells the cashier about an exception that ended a handler: in the error box, unless the
+    // failure teller set below deals with it (a lost database connection is told in its own
+    // words, with the offer to connect again at once).
+    void showFailure(const std::exception& e) {
+        if (!failureTeller || !failureTeller(e))
+            showError(QString::fromUtf8(e.what()));
+    }
+    // Returns true when it told the cashier itself.
+    void setFailureTeller(std::function<bool(const std::exception&)> teller) {
+        failureTeller = std::move(teller);
+    }
+
     // One line of free input with an empty default; cancelling gives the empty text.
     virtual QString inputBox(const QString& caption, const QString& prompt) = 0;
 
@@ -59,4 +73,7 @@ public:
     // is printed, or saved as a PDF document (proposed under the report's title) that then
     // opens in the desktop's PDF viewer.
     virtual void printPreview(const GridPrinter& report) = 0;
+
+private:
+    std::function<bool(const std::exception&)> failureTeller;
 };

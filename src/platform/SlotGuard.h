@@ -29,7 +29,7 @@ public:
             std::invoke(handler, std::forward<Args>(args)...);
         } catch (const std::exception& e) {
             tillLog::errorDetails(e);
-            dialogs->showError(QString::fromUtf8(e.what()));
+            dialogs->showFailure(e);
         }
     }
 

@@ -63,6 +63,17 @@ QString writingReport(const QStringList& sold, const QStringList& unsold) {
         .arg(sold.isEmpty() ? none : sold.join(QLatin1Char('\n')), unsold.join(QLatin1Char('\n')));
 }
 
+// The row being written when the connection went may or may not have reached the database; its
+// purchase key settles that on the next attempt.
+QString writtenSoFar(int written, const Basket& left, const BasketRow& current) {
+    return QStringLiteral("Zapisano pozycji koszyka: %1. Czekają w koszyku: %2, a zapis pozycji "
+                          "„%3” mógł nie zostać potwierdzony. Sprzedaj je ponownie, gdy połączenie "
+                          "wróci; żadna pozycja nie zostanie zapisana dwa razy.")
+        .arg(written)
+        .arg(left.size())
+        .arg(current.productName);
+}
+
 } // namespace
 
 bool hasCompleteAddressData(const Worker& buyer) {
@@ -105,8 +116,7 @@ QString stockShortfall(StoredProc& ibcspGetProductInfo, const Basket& basket) {
 bool writePurchase(DbComponents& db, const BasketRow& row, const QString& workerId,
                    const Worker& buyer) {
     const QString code = labelCode(row.productLabel);
-    if (currentStock(db.ibcspGetProductInfo, code, row.productName).stock <= 0)
-        return false;
+    const bool inStock = currentStock(db.ibcspGetProductInfo, code, row.productName).stock > 0;
     StoredProc& purchase = db.ibcspWorkersPurchase;
     purchase.setParam("I_USER_ID", workerId);
     purchase.setParam("I_NAME", row.productName);
@@ -118,7 +128,16 @@ bool writePurchase(DbComponents& db, const BasketRow& row, const QString& worker
     purchase.setParam("I_STREET", buyer[Worker::StreetLine]);
     purchase.setParam("I_INSTITUTION", buyer[Worker::PlantCode]);
     purchase.setParam("I_PURCHASE_KEY", row.purchaseKey);
-    purchase.execute();
+    // A sold-out article is still sent: the last piece may have gone to this very row, on an
+    // attempt whose answer was lost with the connection, and only the database knows its key.
+    // Otherwise the database refuses the sold-out article and nothing is written.
+    try {
+        purchase.execute();
+    } catch (const DbError& e) {
+        if (!inStock && e.hasCode(isc_except))
+            return false;
+        throw;
+    }
     tillLog::write(QStringLiteral("SALE"),
                    QStringLiteral("pracownik %1, etykieta %2, artykuł \"%3\", ilość %4")
                        .arg(workerId, row.productLabel, row.productName, row.amountToBuy));
@@ -136,7 +155,9 @@ QString writePurchases(DbComponents& db, Basket& basket, GridView& basketView,
         try {
             if (!writePurchase(db, row, workerId, buyer))
                 refusal = QStringLiteral("artykułu nie ma już na stanie");
-        } catch (const DbError& e) {
+        } catch (DbError& e) {
+            if (e.connectionLost() && e.progress().isEmpty())
+                e.setProgress(writtenSoFar(static_cast<int>(sold.size()), basket, row));
             refusal = refusalOf(e);
             if (!refusal)
                 throw;

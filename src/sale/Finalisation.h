@@ -23,8 +23,9 @@ QString stockShortfall(StoredProc& ibcspGetProductInfo, const Basket& basket);
 // `buyer`, when the article is still in stock: the database is asked afresh for the articles
 // behind the row's label code, and the row is written once if the article of the row's name has
 // stock above zero. The row's purchase key goes with it: when an earlier attempt already stored
-// it (its answer lost with the connection) the database writes nothing again. Returns whether
-// the row was sent; a refusal of the database is thrown.
+// it (its answer lost with the connection) the database writes nothing again and the row counts
+// as written, even when that attempt sold the last piece. Returns whether the row is written;
+// a refusal of the database for an article in stock is thrown.
 bool writePurchase(DbComponents& db, const BasketRow& row, const QString& workerId,
                    const Worker& buyer);
 

@@ -1,9 +1,9 @@
+#include "TestServer.h"
 #include "db/Backup.h"
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
 
 #include <QFileInfo>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,10 @@ const Regional& pl = Regional::polish();
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!env.contains(QStringLiteral("TARVIK_TEST_SERVER_HOST")))
+        const std::optional<ConnectionSettings> given = testServer();
+        if (!given)
             GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
-        server.host = env.value(QStringLiteral("TARVIK_TEST_SERVER_HOST"));
-        server.port = env.value(QStringLiteral("TARVIK_TEST_SERVER_PORT")).toInt();
-        server.databasePath = env.value(QStringLiteral("TARVIK_TEST_SERVER_PATH"));
-        server.user = env.value(QStringLiteral("TARVIK_TEST_SERVER_USER"));
-        server.password = env.value(QStringLiteral("TARVIK_TEST_SERVER_PASSWORD"));
+        server = *given;
     }
 
     static void addArticle(DbComponents& c, int odwoId, const QString& name, int amount) {

@@ -1,0 +1,239 @@
+// The till against a connection that breaks: a relay between the till's database client and the
+// real server cuts the connection at every request of a sale's finalisation and of an article
+// import, in three ways (the request lost, the answer lost after the server carried the request
+// out, half an answer). After each cut the work is done again as the cashier would do it, and the
+// database must hold every purchase and every article exactly once.
+
+#include "CuttingProxy.h"
+#include "TestServer.h"
+#include "catalogue/ArticleImport.h"
+#include "db/DbComponents.h"
+#include "platform/GridView.h"
+#include "platform/Regional.h"
+#include "sale/Basket.h"
+#include "sale/Finalisation.h"
+#include "support/SaleRecords.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+namespace {
+
+const Regional& pl = Regional::polish();
+constexpr int initialStock = 1;
+constexpr int basketRows = 16;
+constexpr int importLines = 16;
+// However many cut points a path has, it is given up (and fails) after this long.
+constexpr qint64 pathTimeLimitMs = 240'000;
+// The cashier tries again a few times; the connection is cut once, so the second try succeeds.
+constexpr int attempts = 3;
+
+using Cut = CuttingProxy::Cut;
+const Cut cuts[] = {Cut::BeforeRequest, Cut::BeforeAnswer, Cut::InTheMiddleOfAnswer};
+
+const char* cutName(Cut cut) {
+    switch (cut) {
+    case Cut::BeforeRequest:
+        return "before request";
+    case Cut::BeforeAnswer:
+        return "before answer";
+    case Cut::InTheMiddleOfAnswer:
+        return "mid-answer";
+    }
+    return "?";
+}
+
+class FaultInjectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<ConnectionSettings> given = testServer();
+        if (!given)
+            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+        server = *given;
+        proxy = std::make_unique<CuttingProxy>(server.port);
+        viaProxy = server;
+        viaProxy.port = proxy->port();
+        direct.ibcdbTRALEX.open(server);
+    }
+
+    // Product numbers no other run on this server has used.
+    int freshOdwoIds(int count) {
+        static int next =
+            100'000'000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1'000'000) * 1'000;
+        next += count;
+        return next - count;
+    }
+
+    void addArticle(int odwoId, const QString& name) {
+        StoredProc& p = direct.ibcspImportCSV;
+        p.clearParams();
+        p.setParam("I_ODWO_ID", odwoId);
+        p.setParam("I_AB", QStringLiteral("AB"));
+        p.setParam("I_NAME", name);
+        p.setParam("I_AMOUNT", initialStock);
+        p.setParam("I_PARENT_OF_ARTICLE_ID", 0);
+        p.setParam("I_QBM", 1.0);
+        p.setParam("I_PRICE", 10.0);
+        p.execute();
+    }
+
+    int articlesWith(int odwoId) {
+        StoredProc& info = direct.ibcspGetProductInfo;
+        info.close();
+        info.setParam("I_LABEL", QString::number(odwoId));
+        info.open();
+        const int n = info.eof() ? 0 : static_cast<int>(info.asInteger("COUNT_AMOUNT_OF_ARTICLES"));
+        info.close();
+        return n;
+    }
+
+    // A run of the work: its number, whether a cut is coming, and the call that starts the
+    // counting towards the cut, made once the till is connected.
+    using Work = std::function<void(int run, bool cutting, const std::function<void()>& arm)>;
+
+    // Runs the work once uncut to count its requests, then once for every cut at every one of
+    // them; the work checks the database after each. Returns the number of cuts made.
+    int cutEverywhere(const Work& work, int& pointsTried) {
+        QElapsedTimer clock;
+        clock.start();
+        work(0, false, [this] { proxy->count(); });
+        const int requests = proxy->requests();
+        int made = 0;
+        int run = 1;
+        for (Cut cut : cuts) {
+            for (int request = 1; request <= requests; ++request, ++run) {
+                SCOPED_TRACE(testing::Message() << cutName(cut) << " at request " << request);
+                proxy->count(); // a cut the last run never reached must not hit this connect
+                work(run, true, [&] { proxy->cutAt(cut, request); });
+                made += proxy->hasCut();
+                ++pointsTried;
+                if (HasFatalFailure() || clock.elapsed() > pathTimeLimitMs) {
+                    ADD_FAILURE() << "stopped after " << pointsTried << " cut points, "
+                                  << clock.elapsed() << " ms";
+                    return made;
+                }
+            }
+        }
+        std::cout << "[ cut points ] " << pointsTried << " tried, " << made << " cuts made, "
+                  << requests << " requests per run, " << clock.elapsed() << " ms\n";
+        return made;
+    }
+
+    ConnectionSettings server, viaProxy;
+    std::unique_ptr<CuttingProxy> proxy;
+    DbComponents direct{pl}; // checks and set-up, past the proxy
+};
+
+TEST_F(FaultInjectionTest, FinalisationCutAnywhereWritesEveryRowOnceAfterTheCashierTriesAgain) {
+    Worker buyer;
+    buyer[Worker::Address] = QStringLiteral("Łódź");
+    buyer[Worker::Postcode] = QStringLiteral("90-001");
+    buyer[Worker::StreetLine] = QStringLiteral("Piotrkowska 1");
+    buyer[Worker::PlantCode] = QStringLiteral("Z1");
+    int points = 0;
+    const int made = cutEverywhere(
+        [&](int run, bool cutting, const std::function<void()>& arm) {
+            const int first = freshOdwoIds(basketRows);
+            Basket basket;
+            for (int r = 0; r < basketRows; ++r) {
+                const QString name = QStringLiteral("Fotel Żuraw %1").arg(r);
+                addArticle(first + r, name);
+                basket.push_back({QString::number(initialStock), QStringLiteral("1"), name,
+                                  QStringLiteral("A/%1/1").arg(first + r)});
+            }
+            GridView view;
+            view.setColumns(basketViewColumns());
+            showBasket(view, basket);
+            const QString workerId = QStringLiteral("F%1-%2").arg(first).arg(run);
+
+            DbComponents till(pl);
+            till.ibcdbTRALEX.open(viaProxy);
+            arm();
+            for (int attempt = 0; attempt < attempts && !basket.empty(); ++attempt) {
+                try {
+                    writePurchases(till, basket, view, workerId, buyer);
+                } catch (const DbError& e) {
+                    ASSERT_TRUE(cutting && e.connectionLost()) << e.what();
+                    ASSERT_FALSE(e.progress().isEmpty());
+                    // Every row that left the basket is in the database.
+                    const auto written = ordersOf(direct, workerId);
+                    ASSERT_GE(written.size(), static_cast<size_t>(basketRows) - basket.size());
+                    ASSERT_LE(written.size(), static_cast<size_t>(basketRows) - basket.size() + 1);
+                }
+            }
+            ASSERT_TRUE(basket.empty());
+            ASSERT_EQ(view.rowCount(), 0);
+            const std::vector<SoldOrder> orders = ordersOf(direct, workerId);
+            ASSERT_EQ(orders.size(), static_cast<size_t>(basketRows));
+            for (int r = 0; r < basketRows; ++r) {
+                EXPECT_EQ(orders[static_cast<size_t>(r)].label,
+                          QStringLiteral("A/%1/1").arg(first + r));
+                EXPECT_EQ(stockOf(direct, QString::number(first + r),
+                                  QStringLiteral("Fotel Żuraw %1").arg(r)),
+                          initialStock - 1);
+            }
+        },
+        points);
+    EXPECT_GE(made, 200);
+}
+
+TEST_F(FaultInjectionTest, ImportCutAnywhereStoresEveryArticleOnceAfterTheCashierImportsAgain) {
+    QTemporaryDir dir;
+    int points = 0;
+    const int made = cutEverywhere(
+        [&](int run, bool cutting, const std::function<void()>& arm) {
+            const int first = freshOdwoIds(importLines);
+            QByteArray csv = "ODWO_ID;AB;NAZWA;NAZWA_TKA1;NAZWA_TKA2;NAZWA_KORPUSU;ILOSC;"
+                             "ARTYKUL_RODZIC_ID;KLASYFIKACJA;QBM;CENA\r\n";
+            for (int r = 0; r < importLines; ++r)
+                csv += QStringLiteral("%1;AB%2;Regał %2;t1;t2;k;5;0;X;0,5;99,90\r\n")
+                           .arg(first + r)
+                           .arg(r)
+                           .toUtf8();
+            const QString path = dir.filePath(QStringLiteral("import%1.csv").arg(run));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size());
+            file.close();
+
+            DbComponents till(pl);
+            till.ibcdbTRALEX.open(viaProxy);
+            arm();
+            ScriptedDialogs dialogs;
+            GridView grid;
+            grid.setColumns(importReportColumns());
+            QPushButton report;
+            ArticleImport import(dialogs, till, pl, grid, report);
+            bool done = false;
+            for (int attempt = 0; attempt < attempts && !done; ++attempt) {
+                dialogs.answerFile(path);
+                try {
+                    import.LoadCSVFileButtonClick();
+                    done = true;
+                } catch (const DbError& e) {
+                    ASSERT_TRUE(cutting && e.connectionLost()) << e.what();
+                    ASSERT_FALSE(e.progress().isEmpty());
+                }
+            }
+            ASSERT_TRUE(done);
+            ASSERT_TRUE(report.isEnabled()) << "the whole file must have gone through";
+            for (int r = 0; r < importLines; ++r)
+                EXPECT_EQ(articlesWith(first + r), 1) << "line " << r + 1;
+            // Lines written before the cut are listed as present on the second import, nothing
+            // else is refused.
+            for (int row = 0; row < grid.rowCount(); ++row)
+                EXPECT_EQ(grid.cellText(row, 0), QStringLiteral("Istniejący rekord"));
+        },
+        points);
+    EXPECT_GE(made, 200);
+}
+
+} // namespace
