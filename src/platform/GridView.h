@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/GridModel.h"
+#include "platform/TextBreaking.h"
 
 #include <QTableView>
+
+#include <vector>
 
 class QSortFilterProxyModel;
 class QTimer;
@@ -22,8 +25,10 @@ public:
 
     // Defines the columns (captions, widths, value types); the grid is emptied. A column is
     // never narrower than its caption, nor than its widest text among the rows a look can take
-    // in (the rows on screen, at most a thousand): a number or a header is never cut. The widths
-    // follow the rows once after each change, not on every cell.
+    // in (the rows on screen, at most a thousand), while the grid has room for that. Where it
+    // has not, captions and text cells wrap (their rows and the header growing in height) so that
+    // every column fits on the screen; a number and a word are never cut. The widths follow the
+    // rows and the grid's size once after each change, not on every cell.
     void setColumns(const QList<GridColumn>& columns);
 
     int rowCount() const { return grid->rowCount(); }
@@ -43,10 +48,21 @@ public:
     // Gives the focus to the record showing data row `row`; -1 takes the focus away.
     void setFocusedRow(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fitColumnsToContent();
+    // The widest line and word of each column's cells among the rows measured.
+    std::vector<TextExtent> measureCells() const;
+    // Only the rows on screen are measured: a grid of a million rows keeps one height for the
+    // rest until they are scrolled into view.
+    void fitRowsOnScreen();
 
-    QList<int> designedWidths;
+    QList<int> wantedWidths; // as designed, or wider once the texts needed it
+    bool cellsWrap = false;  // some text column is narrower than its widest line
+    bool rowsGrown = false;  // some row may be higher than one line
     QTimer* fitTimer;
     GridModel* grid;
     QSortFilterProxyModel* sorter;

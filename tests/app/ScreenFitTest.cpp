@@ -1,8 +1,14 @@
 #include "Till.h"
 
+#include "platform/GridView.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +29,16 @@ void expectButtonsInside(QWidget& window, const QString& where) {
     }
 }
 
+// Every column of the grid lies inside its viewport: nothing hides behind a scroll bar.
+void expectColumnsInside(GridView& grid, const QString& where) {
+    for (int round = 0; round < 5; ++round) // the widths follow the rows, then the scroll bars
+        QCoreApplication::processEvents();
+    const int last = grid.model()->columnCount() - 1;
+    EXPECT_LE(grid.columnViewportPosition(last) + grid.columnWidth(last), grid.viewport()->width())
+        << where.toStdString();
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << where.toStdString();
+}
+
 TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
     for (const QRect& area : {QRect(0, 0, 1366, 768 - 32), QRect(0, 0, 1024, 768 - 32)}) {
         const QString size = QStringLiteral("%1x%2").arg(area.width()).arg(area.height());
@@ -40,6 +56,16 @@ TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
             pages->setCurrentIndex(tab);
             expectButtonsInside(till.window, size + " " + pages->tabText(tab));
         }
+        // Check mode shows an article's details, its gross price last.
+        pages->setCurrentIndex(0);
+        till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"))->click();
+        auto* label = till.control<QLineEdit>(QStringLiteral("ProductIDEdit"));
+        QTest::keyClicks(label, QStringLiteral("A/57310/1"));
+        QTest::keyClick(label, Qt::Key_Return);
+        auto* details = till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView2"));
+        ASSERT_TRUE(details->isVisible());
+        ASSERT_EQ(details->rowCount(), 3);
+        expectColumnsInside(*details, size + " check mode");
         for (const char* name : {"fListOfWorkers", "fEditWorkerData"}) {
             QWidget* window = till.control(QString::fromUtf8(name));
             window->show();

@@ -1,10 +1,14 @@
 #include "platform/GridView.h"
+#include "platform/ColumnFit.h"
 #include "platform/GridUpdate.h"
 
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +284,81 @@ TEST(GridViewTest, ColumnsKeepTheirCaptionsAndGrowToShowCaptionsAndTexts) {
     view.setRowCount(0); // emptied, the grid keeps the widths it had
     QCoreApplication::processEvents();
     EXPECT_EQ(width(name), wide);
+}
+
+// Columns {needed, natural, wanted}: 220 wanted in all, 180 on one line, 120 at the least.
+TEST(ColumnFitTest, ColumnsGiveWayLevelByLevelInProportion) {
+    const std::vector<ColumnRoom> columns = {{30, 60, 100}, {50, 80, 80}, {40, 40, 40}};
+    const struct {
+        int room;
+        std::vector<int> widths;
+    } cases[] = {
+        {300, {100, 80, 40}}, // all they want
+        {200, {80, 80, 40}},  // one line each, the spare 20 to the only column that wants more
+        {150, {45, 65, 40}},  // wrapped: 30 spare shared 30:30:0; the number keeps its width
+        {100, {30, 50, 40}},  // not even the least fits: the least, and the grid scrolls
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitColumns(columns, c.room), c.widths) << c.room;
+    // A column needs at least what it needs, whatever else it was given.
+    EXPECT_EQ(fitColumns({{50, 20, 0}}, 1000), std::vector<int>{50});
+}
+
+// A grid squeezed into a narrow window keeps every column on screen: the long name wraps and
+// its rows on screen grow, the captions wrap after an underscore and the header grows, the
+// price stays whole. Given room again, it goes back to one line everywhere.
+TEST(GridViewTest, ANarrowGridWrapsCaptionsAndTextsAndKeepsNumbersWhole) {
+    GridView view(nullptr, dotDecimal);
+    view.setColumns({{QStringLiteral("KOD_POCZTOWY"), 0, GridColumn::Type::Text},
+                     {QStringLiteral("NAZWA"), 200, GridColumn::Type::Text},
+                     {QStringLiteral("CENA_Z_VAT"), 0, GridColumn::Type::Float}});
+    constexpr int rows = 200;
+    {
+        GridUpdate update(view.gridModel());
+        view.setRowCount(rows);
+        for (int r = 0; r < rows; ++r) {
+            view.setCell(r, 0, QStringLiteral("00-950"));
+            view.setCell(r, 1,
+                         QStringLiteral("Narożnik Bałtyk lewy z funkcją spania nr %1").arg(r));
+            view.setCell(r, 2, 2499.99);
+        }
+    }
+    QHeaderView* header = view.horizontalHeader();
+    const int oneLine = view.verticalHeader()->defaultSectionSize();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics captions(bold);
+    const auto showAt = [&](int width) {
+        view.resize(width, 400);
+        view.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+
+    showAt(1400);
+    const int headerHeight = header->height();
+    EXPECT_GE(view.columnWidth(0), captions.horizontalAdvance(QStringLiteral("KOD_POCZTOWY")));
+    EXPECT_EQ(view.rowHeight(0), oneLine);
+
+    showAt(340);
+    const int last = view.model()->columnCount() - 1;
+    EXPECT_LE(view.columnViewportPosition(last) + view.columnWidth(last), view.viewport()->width());
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(view.columnWidth(0), captions.horizontalAdvance(QStringLiteral("KOD_POCZTOWY")));
+    EXPECT_GE(view.columnWidth(0), captions.horizontalAdvance(QStringLiteral("POCZTOWY")));
+    EXPECT_GE(header->height(), headerHeight + captions.lineSpacing()); // "KOD_" / "POCZTOWY"
+    EXPECT_GE(view.columnWidth(2), static_cast<QAbstractItemView&>(view).sizeHintForColumn(2))
+        << "2499.99 is cut";
+    EXPECT_GE(view.rowHeight(0), 2 * QFontMetrics(view.font()).lineSpacing());
+    EXPECT_EQ(view.rowHeight(rows - 1), oneLine) << "a row off screen is not measured";
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(view.rowHeight(rows - 1), oneLine) << "scrolled into view, it grows";
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(view.currentIndex())));
+
+    showAt(1400);
+    EXPECT_EQ(header->height(), headerHeight);
+    EXPECT_EQ(view.rowHeight(0), oneLine);
+    EXPECT_EQ(view.rowHeight(rows - 1), oneLine);
 }
 
 } // namespace
