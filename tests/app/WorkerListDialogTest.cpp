@@ -4,7 +4,7 @@
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,6 +183,23 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 1);
     EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
               QStringList({"Kutno", "99-300", "Polna 7", "OL,RE"}));
+}
+
+// Escape leaves the editor and then the list, as their close buttons do, with the keyboard
+// wherever it is in the window.
+TEST_F(WorkerListDialogTest, EscapeClosesTheEditorAndTheList) {
+    search(QStringLiteral("nowak"));
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    till.dialogs.answerInput(QString()); // leaving the editor goes on with the sale: no buyer
+    for (const char* name : {"fEditWorkerData", "fListOfWorkers"}) {
+        QWidget* window = till.control(QString::fromUtf8(name));
+        ASSERT_TRUE(window->isVisible()) << name;
+        QApplication::setActiveWindow(window);
+        QWidget* focused = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QTest::qWait(150); // a button's shortcut clicks it a moment later
+        EXPECT_FALSE(window->isVisible()) << name;
+    }
 }
 
 // Two workers of one surname edited from the list while the editor stays open: the editor and
