@@ -51,7 +51,10 @@ GridView::GridView(QWidget* parent, const Regional& regional)
     connect(grid, &QAbstractItemModel::rowsInserted, this, refit);
     connect(grid, &QAbstractItemModel::dataChanged, this, refit);
     connect(sorter, &QAbstractItemModel::layoutChanged, this, refit); // sorted: other rows show
+    // Other rows come on screen: they are measured for the widths (after the scroll)
+    // and, where cells wrap, sized at once.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        fitTimer->start();
         if (cellsWrap)
             fitRowsOnScreen();
     });

@@ -361,4 +361,30 @@ TEST(GridViewTest, ANarrowGridWrapsCaptionsAndTextsAndKeepsNumbersWhole) {
     EXPECT_EQ(view.rowHeight(rows - 1), oneLine);
 }
 
+// Only the rows on screen are measured; a longer text scrolled into view widens its column.
+TEST(GridViewTest, ATextScrolledIntoViewWidensItsColumn) {
+    GridView view;
+    view.setColumns(columns);
+    const QString longName = QStringLiteral("Narożnik Bałtyk lewy z funkcją spania i pojemnikiem");
+    {
+        GridUpdate update(view.gridModel());
+        view.setRowCount(5000);
+        for (int r = 0; r < 5000; ++r)
+            view.setCell(r, name, QStringLiteral("Fotel"));
+        view.setCell(4999, name, longName);
+    }
+    view.resize(1200, 400);
+    view.show();
+    const QFontMetrics metrics(view.font());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    settle();
+    EXPECT_LT(view.columnWidth(name), metrics.horizontalAdvance(longName));
+    view.scrollToBottom();
+    settle();
+    EXPECT_GE(view.columnWidth(name), metrics.horizontalAdvance(longName));
+}
+
 } // namespace
