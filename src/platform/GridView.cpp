@@ -51,6 +51,11 @@ GridView::GridView(QWidget* parent, const Regional& regional)
     connect(grid, &QAbstractItemModel::rowsInserted, this, refit);
     connect(grid, &QAbstractItemModel::dataChanged, this, refit);
     connect(sorter, &QAbstractItemModel::layoutChanged, this, refit); // sorted: other rows show
+    // A column the cashier drags to another width keeps it while the grid has room for it.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!fitting && column < wantedWidths.size())
+            wantedWidths[column] = width;
+    });
     // Other rows come on screen: they are measured for the widths (after the scroll)
     // and, where cells wrap, sized at once.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -114,12 +119,14 @@ void GridView::fitColumnsToContent() {
         isVisible() ? fitColumns(rooms, viewport()->width())
                     : std::vector<int>(wantedWidths.begin(), wantedWidths.end());
     cellsWrap = false;
+    fitting = true;
     for (int c = 0; c < wantedWidths.size(); ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
         if (columnWidth(c) != widths[i])
             setColumnWidth(c, widths[i]);
         cellsWrap = cellsWrap || widths[i] < pixels(cells[i].line);
     }
+    fitting = false;
     fitRowsOnScreen();
 }
 

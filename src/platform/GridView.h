@@ -60,7 +60,8 @@ private:
     // rest until they are scrolled into view.
     void fitRowsOnScreen();
 
-    QList<int> wantedWidths; // as designed, or wider once the texts needed it
+    QList<int> wantedWidths; // as designed or as the cashier dragged it, wider if texts need it
+    bool fitting = false;    // the widths being set are the grid's own, not the cashier's
     bool cellsWrap = false;  // some text column is narrower than its widest line
     bool rowsGrown = false;  // some row may be higher than one line
     QTimer* fitTimer;

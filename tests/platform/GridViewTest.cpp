@@ -387,4 +387,19 @@ TEST(GridViewTest, ATextScrolledIntoViewWidensItsColumn) {
     EXPECT_GE(view.columnWidth(name), metrics.horizontalAdvance(longName));
 }
 
+TEST(GridViewTest, AColumnTheCashierWidensStaysWideWhileThereIsRoom) {
+    GridView view;
+    view.setColumns(columns);
+    view.setRowCount(1);
+    view.resize(1200, 400);
+    view.show();
+    QApplication::processEvents();
+    view.horizontalHeader()->resizeSection(name, 300); // dragged by its edge
+    view.setCell(0, name, QStringLiteral("Fotel"));    // the grid fits its columns again
+    view.resize(1100, 400);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(name), 300);
+}
+
 } // namespace
