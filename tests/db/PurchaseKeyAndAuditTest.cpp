@@ -1,5 +1,6 @@
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
+#include "support/AuditTrail.h"
 #include "support/SaleRecords.h"
 #include "support/TestDatabase.h"
 
@@ -123,17 +124,7 @@ TEST_F(PurchaseKeyAndAuditTest, EveryChangeLeavesAnAuditRowWithTheTillAndTheValu
 
 TEST_F(PurchaseKeyAndAuditTest, TheTillUserCanNeitherReadNorChangeNorForgeTheAuditTrail) {
     buy(QStringLiteral("k-1"));
-    Transaction t(c.ibcdbTRALEX, Transaction::Access::ReadWrite);
-    for (const char* sql : {"DELETE FROM AUDIT_LOG", "UPDATE AUDIT_LOG SET DB_USER = 'X'",
-                            "INSERT INTO AUDIT_LOG (ID, EVENT_TIME, EVENT) VALUES (-1, "
-                            "CURRENT_TIMESTAMP, 'FAKE')",
-                            "EXECUTE PROCEDURE WRITE_AUDIT_LOG ('FAKE', NULL, NULL, NULL, "
-                            "NULL, NULL, NULL)",
-                            "SELECT COUNT(*) FROM AUDIT_LOG"}) {
-        EXPECT_THROW(c.ibcdbTRALEX.executeSql(t.handle(), QString::fromLatin1(sql)), DbError)
-            << sql;
-        t.rollback();
-    }
+    expectEveryAuditTamperingRefused(c.ibcdbTRALEX);
     EXPECT_EQ(audit().size(), 2u);
 }
 

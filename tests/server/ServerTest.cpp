@@ -2,6 +2,7 @@
 #include "db/Backup.h"
 #include "db/DbComponents.h"
 #include "platform/Regional.h"
+#include "support/AuditTrail.h"
 
 #include <QFileInfo>
 
@@ -21,6 +22,14 @@ protected:
         if (!given)
             GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
         server = *given;
+    }
+
+    // A product number no other round or run on this server has used, so that a test may be
+    // repeated at will (--gtest_repeat) on the same database.
+    static int freshOdwoId() {
+        static int next =
+            1'500'000'000 + static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 600'000'000);
+        return next++;
     }
 
     static void addArticle(DbComponents& c, int odwoId, const QString& name, int amount) {
@@ -61,13 +70,23 @@ protected:
         return n;
     }
 
+    // The server's administrator, who reads the audit trail; none when scripts/test could not
+    // read its password.
+    std::optional<ConnectionSettings> administrator() const {
+        ConnectionSettings a = server;
+        a.user = QStringLiteral("SYSDBA");
+        a.password = QProcessEnvironment::systemEnvironment().value(
+            QStringLiteral("TARVIK_TEST_SERVER_ADMIN_PASSWORD"));
+        return a.password.isEmpty() ? std::nullopt : std::optional(a);
+    }
+
     ConnectionSettings server;
 };
 
 TEST_F(ServerTest, TillUserQueriesAndWritesOverTheNetwork) {
     DbComponents c(pl);
     c.ibcdbTRALEX.open(server);
-    const int odwoId = 900000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 50000);
+    const int odwoId = freshOdwoId();
     addArticle(c, odwoId, QStringLiteral("Żółta półka"), 3);
     buy(c, odwoId, QStringLiteral("Żółta półka"), QStringLiteral("kasa-1"));
     EXPECT_EQ(stockOf(c, odwoId), 2);
@@ -100,8 +119,7 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
     setup.ibcdbTRALEX.open(server);
     const QString name = QStringLiteral("Ostatni fotel");
     for (int round = 0; round < 5; ++round) {
-        const int odwoId =
-            950000 + round * 10 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 10);
+        const int odwoId = freshOdwoId();
         addArticle(setup, odwoId, name, 1);
 
         DbComponents tillA(pl), tillB(pl);
@@ -131,17 +149,46 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
     }
 }
 
-TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
-    // Only the database's owner or the server's administrator may back it up.
-    ConnectionSettings admin = server;
-    admin.user = QStringLiteral("SYSDBA");
-    admin.password = QProcessEnvironment::systemEnvironment().value(
-        QStringLiteral("TARVIK_TEST_SERVER_ADMIN_PASSWORD"));
-    if (admin.password.isEmpty())
-        GTEST_SKIP() << "no SYSDBA password given (scripts/test reads the server's)";
+TEST_F(ServerTest, ATillsSaleIsTracedWithItsAddressAndTheTillsUserCannotTouchTheTrace) {
     DbComponents till(pl);
     till.ibcdbTRALEX.open(server);
-    const int odwoId = 800000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 50000);
+    const int odwoId = freshOdwoId();
+    addArticle(till, odwoId, QStringLiteral("Szafka śledzona"), 2);
+    buy(till, odwoId, QStringLiteral("Szafka śledzona"), QStringLiteral("kasa-1"));
+
+    expectEveryAuditTamperingRefused(till.ibcdbTRALEX);
+
+    const std::optional<ConnectionSettings> owner = administrator();
+    if (!owner)
+        GTEST_SKIP() << "no SYSDBA password given to read the trace (scripts/test reads it)";
+    Connection reader(pl);
+    reader.open(*owner);
+    Transaction read(reader, Transaction::Access::ReadOnly);
+    // A query component reads SELECT * FROM what it is given.
+    StoredProc trace(reader, read,
+                     QStringLiteral("AUDIT_LOG WHERE ODWO_ID = %1 ORDER BY ID").arg(odwoId), {},
+                     StoredProc::Kind::Query);
+    QStringList events;
+    for (trace.open(); !trace.eof(); trace.next()) {
+        events << trace.asString("EVENT");
+        // The server names the till from the network connection (address/port), not from
+        // anything the till sent.
+        const QString address = trace.asString("CLIENT_ADDRESS");
+        EXPECT_TRUE(address.startsWith(server.host + QLatin1Char('/'))) << address.toStdString();
+        EXPECT_EQ(trace.asString("DB_USER"), QStringLiteral("TARVIK"));
+    }
+    EXPECT_EQ(events.join(QLatin1Char(' ')).toStdString(), "IMPORT PURCHASE");
+}
+
+TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
+    // Only the database's owner or the server's administrator may back it up.
+    const std::optional<ConnectionSettings> given = administrator();
+    if (!given)
+        GTEST_SKIP() << "no SYSDBA password given (scripts/test reads the server's)";
+    const ConnectionSettings& admin = *given;
+    DbComponents till(pl);
+    till.ibcdbTRALEX.open(server);
+    const int odwoId = freshOdwoId();
     const QString name = QStringLiteral("Półka w kopii");
     addArticle(till, odwoId, name, 1000);
 
