@@ -55,42 +55,124 @@ void LayerWriteCommit(benchmark::State& state) {
 // Argument 1: forced writes on (the till's figure); 0: buffered (a second figure only).
 BENCHMARK(LayerWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The same call written directly against the OO API: prepared once, a hand-made message.
-void BareWriteCommit(benchmark::State& state) {
-    Connection conn(pl);
-    conn.open(benchDatabase(state.range(0) == 1).settings);
-    fb::Status& st = conn.status();
-    Firebird::IAttachment* att = conn.attachment();
-    Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-    Firebird::IStatement* stmt = att->prepare(
-        &st, tra, 0, "EXECUTE PROCEDURE MODIFY_ARTICLE_PRICE(?, ?, ?, ?)", SQL_DIALECT_V6, 0);
-    tra->commit(&st);
-    fb::Ref<Firebird::IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, 4));
-    for (unsigned i = 0; i < 4; ++i) {
-        b->setType(&st, i, SQL_VARYING + 1);
-        b->setLength(&st, i, 64);
-        b->setCharSet(&st, i, conn.charsetId());
-    }
-    fb::Ref<Firebird::IMessageMetadata> meta(b->getMetadata(&st));
-    std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
-    auto put = [&](unsigned i, const QByteArray& v) {
-        const ISC_USHORT len = static_cast<ISC_USHORT>(v.size());
-        std::memcpy(buf.data() + meta->getOffset(&st, i), &len, sizeof len);
-        std::memcpy(buf.data() + meta->getOffset(&st, i) + sizeof len, v.constData(), len);
-    };
-    put(0, "7");
-    put(1, "AB7");
-    put(2, pl.toAnsi(QStringLiteral("Sofa narożna 7")));
-    int cents = 0;
+// A purchase of one piece with its purchase key, as the till writes a basket row; every call
+// takes the next article (5 pieces each), so the run never sells one out. The key is new for
+// every call: a repeated key would make the procedure answer "already written" without writing.
+// Counted for each database apart (index: forced writes), so that neither runs out of stock.
+int nextPurchase[2] = {0, 0};
+
+void LayerPurchaseWriteCommit(benchmark::State& state) {
+    DbComponents c(pl);
+    c.ibcdbTRALEX.open(benchDatabase(state.range(0) == 1).settings);
+    StoredProc& p = c.ibcspWorkersPurchase;
+    p.setParam("I_USER_ID", QStringLiteral("1001"));
+    p.setParam("I_AMOUNT", 1);
+    p.setParam("I_ADDRESS", QStringLiteral("Łódź"));
+    p.setParam("I_POST_CODE", QStringLiteral("90-001"));
+    p.setParam("I_STREET", QStringLiteral("Piotrkowska 1"));
+    p.setParam("I_INSTITUTION", QStringLiteral("Z1"));
     for (auto _ : state) {
-        put(3, QByteArray("1") + QByteArray::number(++cents % 100) + ".50");
-        tra = att->startTransaction(&st, 0, nullptr);
-        stmt->execute(&st, tra, meta.get(), buf.data(), nullptr, nullptr);
+        const int n = nextPurchase[state.range(0)]++;
+        const int article = n % articleCount + 1;
+        p.setParam("I_ODWO_ID", article);
+        p.setParam("I_LABEL", QStringLiteral("A/%1/1").arg(article));
+        p.setParam("I_NAME", QStringLiteral("Sofa narożna %1").arg(article));
+        p.setParam("I_PURCHASE_KEY", QStringLiteral("bench-%1").arg(n));
+        p.execute();
+        if (p.asInteger("ALREADY_WRITTEN") != 0)
+            state.SkipWithError("the purchase was not written");
+    }
+}
+BENCHMARK(LayerPurchaseWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A procedure call written directly against the OO API on the benchmarks' database (forced
+// writes or buffered): prepared once, every input a text of a hand-made message, its outputs
+// (if any) into a buffer described by the server, a transaction and commit of its own per call.
+class BareCall {
+public:
+    BareCall(bool forcedWrites, const char* sql, unsigned inputs)
+        : conn(pl)
+        , st(conn.status()) {
+        conn.open(benchDatabase(forcedWrites).settings);
+        att = conn.attachment();
+        Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        stmt = att->prepare(&st, tra, 0, sql, SQL_DIALECT_V6, 0);
+        tra->commit(&st);
+        fb::Ref<Firebird::IMetadataBuilder> b(fb::master()->getMetadataBuilder(&st, inputs));
+        for (unsigned i = 0; i < inputs; ++i) {
+            b->setType(&st, i, SQL_VARYING + 1);
+            b->setLength(&st, i, 200);
+            b->setCharSet(&st, i, conn.charsetId());
+        }
+        in.reset(b->getMetadata(&st));
+        inBuf.assign(in->getMessageLength(&st), 0);
+        out.reset(stmt->getOutputMetadata(&st));
+        outBuf.assign(out->getMessageLength(&st), 0);
+    }
+    ~BareCall() { stmt->free(&st); }
+
+    void put(unsigned i, const QByteArray& v) {
+        const ISC_USHORT len = static_cast<ISC_USHORT>(v.size());
+        unsigned char* field = inBuf.data() + in->getOffset(&st, i);
+        std::memcpy(field, &len, sizeof len);
+        std::memcpy(field + sizeof len, v.constData(), len);
+    }
+    void executeAndCommit() {
+        Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+        stmt->execute(&st, tra, in.get(), inBuf.data(), out.get(), outBuf.data());
         tra->commit(&st);
     }
-    stmt->free(&st);
+    // The first output, a SMALLINT.
+    short firstOutput() {
+        short v;
+        std::memcpy(&v, outBuf.data() + out->getOffset(&st, 0), sizeof v);
+        return v;
+    }
+
+private:
+    Connection conn;
+    fb::Status& st;
+    Firebird::IAttachment* att = nullptr;
+    Firebird::IStatement* stmt = nullptr;
+    fb::Ref<Firebird::IMessageMetadata> in, out;
+    std::vector<unsigned char> inBuf, outBuf;
+};
+
+void BareWriteCommit(benchmark::State& state) {
+    BareCall call(state.range(0) == 1, "EXECUTE PROCEDURE MODIFY_ARTICLE_PRICE(?, ?, ?, ?)", 4);
+    call.put(0, "7");
+    call.put(1, "AB7");
+    call.put(2, pl.toAnsi(QStringLiteral("Sofa narożna 7")));
+    int cents = 0;
+    for (auto _ : state) {
+        call.put(3, QByteArray("1") + QByteArray::number(++cents % 100) + ".50");
+        call.executeAndCommit();
+    }
 }
 BENCHMARK(BareWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BarePurchaseWriteCommit(benchmark::State& state) {
+    BareCall call(state.range(0) == 1,
+                  "EXECUTE PROCEDURE WORKERS_PURCHASE(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", 10);
+    call.put(0, "1001");
+    call.put(4, "1");
+    call.put(5, pl.toAnsi(QStringLiteral("Łódź")));
+    call.put(6, "90-001");
+    call.put(7, "Piotrkowska 1");
+    call.put(8, "Z1");
+    for (auto _ : state) {
+        const int n = nextPurchase[state.range(0)]++;
+        const QByteArray article = QByteArray::number(n % articleCount + 1);
+        call.put(1, article);
+        call.put(2, "A/" + article + "/1");
+        call.put(3, pl.toAnsi(QStringLiteral("Sofa narożna ")) + article);
+        call.put(9, "bench-" + QByteArray::number(n));
+        call.executeAndCommit();
+        if (call.firstOutput() != 0)
+            state.SkipWithError("the purchase was not written");
+    }
+}
+BENCHMARK(BarePurchaseWriteCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void LayerFetchAllAsText(benchmark::State& state) {
     DbComponents c(pl);
