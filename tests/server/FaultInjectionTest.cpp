@@ -30,8 +30,11 @@ namespace {
 
 const Regional& pl = Regional::polish();
 constexpr int initialStock = 1;
-constexpr int basketRows = 16;
-constexpr int importLines = 16;
+// Each row or line takes about 4 requests and each request is cut in 3 ways, so a path has about
+// 250 cut points. The count of requests differs by a few from run to run, and the cuts made must
+// stay above 200 however it falls.
+constexpr int basketRows = 20;
+constexpr int importLines = 20;
 // However many cut points a path has, it is given up (and fails) after this long.
 constexpr qint64 pathTimeLimitMs = 240'000;
 // The cashier tries again a few times; the connection is cut once, so the second try succeeds.
