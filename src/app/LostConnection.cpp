@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "platform/Dialogs.h"
+#include "platform/TillLog.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ bool tellLostConnection(Dialogs& dialogs, Connection& connection, const std::exc
                        "następnej czynności albo od razu po wybraniu „%2”.")
             .arg(done, retry) +
         details(*lost);
+    // What was written and what waits is what the shop needs afterwards, so the log keeps it as
+    // the cashier read it (a question box, unlike an error box, logs nothing of itself).
+    tillLog::write(QStringLiteral("ERROR"), text);
     if (dialogs.myMessageDialog(text, {retry, QStringLiteral("OK")}) != 6)
         return true;
     try {

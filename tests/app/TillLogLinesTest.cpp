@@ -1,6 +1,8 @@
 #include "Sale.h"
 
+#include "app/LostConnection.h"
 #include "app/TillStart.h"
+#include "db/Connection.h"
 #include "platform/TillLog.h"
 
 #include <QFile>
@@ -65,6 +67,25 @@ TEST(TillLogLinesTest, TheStartIsLoggedWithoutThePassword) {
     EXPECT_TRUE(events[0].startsWith(QStringLiteral("START baza danych ")))
         << events[0].toStdString();
     EXPECT_FALSE(events[0].contains(settings.password));
+}
+
+TEST(TillLogLinesTest, ALostConnectionIsLoggedWithWhatWasWrittenAsTheCashierReadIt) {
+    OpenLog log;
+    ScriptedDialogs dialogs;
+    Connection connection(Regional::polish());
+    DbError lost(DbError::Kind::ConnectionLost, QStringLiteral("Połączenie zostało przerwane."),
+                 QStringLiteral("Error reading data from the connection."), {335544726},
+                 QStringLiteral("08006"));
+    const QString progress = QStringLiteral("Zapisano pozycji koszyka: 8. Czekają w koszyku: 4.");
+    lost.setProgress(progress);
+    dialogs.answerConfirm(7); // "OK": no new attempt now
+    ASSERT_TRUE(tellLostConnection(dialogs, connection, lost));
+
+    const QStringList events = eventsIn(log.path);
+    ASSERT_EQ(events.size(), 1) << events.join('\n').toStdString();
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("ERROR Utracono połączenie z bazą danych. | ") +
+                                     progress + QStringLiteral(" | ")))
+        << events[0].toStdString();
 }
 
 } // namespace
