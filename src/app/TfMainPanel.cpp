@@ -11,6 +11,7 @@
 #include "platform/ScreenFit.h"
 #include "platform/SlotGuard.h"
 #include "platform/TillLog.h"
+#include "platform/WaitCursor.h"
 #include "reports/SalesReport.h"
 #include "sale/Basket.h"
 #include "sale/ProductDetails.h"
@@ -20,6 +21,7 @@
 #include "workers/TfListOfWorkers.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -344,6 +346,10 @@ void TfMainPanel::shutdown() {
 void TfMainPanel::writeDailyBackup() {
     if (dailyBackupFolder.isEmpty() || !settings.embedded())
         return;
+    // Years of sales take seconds to back up: the answered question must not stay on the screen
+    // meanwhile, and the cursor says the till is still at work.
+    const WaitCursor busy;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         backup::daily(settings, dailyBackupFolder, QDate::currentDate(), regional);
     } catch (const DbError& e) {
