@@ -7,6 +7,7 @@
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
 #include "platform/CoreDumps.h"
+#include "platform/KeyboardReturn.h"
 #include "platform/QtDialogs.h"
 #include "platform/Regional.h"
 #include "platform/ScannerGuard.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     tillLog::open();
     ScannerGuard scannerGuard;
     scannerGuard.install();
+    KeyboardReturn keyboardReturn;
+    keyboardReturn.install();
     QtDialogs dialogs;
     const std::unique_ptr<QLockFile> oneTill = claimTheTill(dialogs, defaultTillLockPath());
     if (!oneTill)

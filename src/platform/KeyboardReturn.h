@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+// Gives the keyboard back to the window a closed box stood on. A window manager does this on its
+// own; a till in kiosk use runs without one, and there the X server leaves the keyboard with no
+// window at all once a box closes: typed text still finds the label field, but F2, F9, Escape
+// and the other shortcuts of the main window do nothing until the cashier clicks it. Installed
+// on the application, this watches every modal window and, when one is hidden, activates the
+// modal window still open under it, or else the window it belonged to.
+class KeyboardReturn : public QObject {
+    Q_OBJECT
+
+public:
+    explicit KeyboardReturn(QObject* parent = nullptr);
+    ~KeyboardReturn() override;
+
+    // Watches every window of the application from now on.
+    void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
