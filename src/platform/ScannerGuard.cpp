@@ -102,8 +102,16 @@ bool ScannerGuard::filterPress(QObject* watched, QKeyEvent* key) {
         windowShownAt = now;
         inBurst = false;
     }
-    const bool quick = lastPressAt >= 0 && now - lastPressAt < burstGap;
+    // The gap is judged by when the keys were typed, as the window system stamped them: keys a
+    // person typed while the till was busy (a file dialog reading a folder) are taken together
+    // afterwards, yet were typed apart. Keys without a stamp are judged as they arrive.
+    const qint64 typedAt = key->timestamp() ? qint64(key->timestamp()) : -1;
+    const qint64 gap = typedAt >= 0 && lastTypedAt >= 0 ? typedAt - lastTypedAt
+                       : lastPressAt >= 0               ? now - lastPressAt
+                                                        : burstGap;
+    const bool quick = gap >= 0 && gap < burstGap;
     lastPressAt = now;
+    lastTypedAt = typedAt;
     // Too early, or one of a burst: dropped, and the key held back before it with it. A burst
     // that goes on past the arming time stays refused to its end.
     if (now - windowShownAt < armingTime || (quick && (inBurst || !held.empty()))) {

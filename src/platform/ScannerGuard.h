@@ -23,7 +23,8 @@ class QWidget;
 //   under 0.4 s (seeing a new box alone takes about 0.25 s), while the end of a scan, and keys
 //   held back by a busy till, arrive well within it.
 // - no key that follows the one before it by less than burstGap (30 ms, over 30 keys a second):
-//   a person does not type that fast, a scanner always does. To refuse a burst whole, every key
+//   a person does not type that fast, a scanner always does. The gap is taken from the keys'
+//   own time stamps where the window system gives them. To refuse a burst whole, every key
 //   waits burstGap before it is delivered and is dropped if another one follows within that
 //   time, so not even the first character of a scan lands in an input field.
 //
@@ -65,10 +66,11 @@ private:
     void refuse(QWidget* shownOn);
 
     QElapsedTimer clock;
-    QPointer<QWidget> window;      // the modal window seen last
-    QPointer<QWidget> notedWindow; // the window that has shown the refusal note
-    qint64 windowShownAt = -1;     // on the clock
-    qint64 lastPressAt = -1;
+    QPointer<QWidget> window;           // the modal window seen last
+    QPointer<QWidget> notedWindow;      // the window that has shown the refusal note
+    qint64 windowShownAt = -1;          // on the clock
+    qint64 lastPressAt = -1;            // on the clock
+    qint64 lastTypedAt = -1;            // the window system's stamp of that key, if it had one
     bool inBurst = false;               // keys are being refused until a gap of burstGap
     const QEvent* delivering = nullptr; // a held key on its way to its receiver
     std::vector<Held> held;

@@ -81,6 +81,48 @@ TEST_F(ScannerGuardTest, AScanIntoAnInputBoxIsRefusedWholeAndTypingStillWorks) {
     EXPECT_EQ(refused.count(), 1);
 }
 
+// Keys stamped by the window system `apart` ms from each other, all queued at once: what the
+// till sees after a busy moment (a file dialog reading a folder) whoever typed them.
+void queueStampedKeys(const QString& text, ulong apart) {
+    QWidget* target = keyboardOwner();
+    ASSERT_NE(target, nullptr);
+    static ulong stamp = 1000000;
+    for (const QChar c : text) {
+        stamp += apart;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            auto* key = new QKeyEvent(type, c.toUpper().unicode(), Qt::NoModifier, c);
+            key->setTimestamp(stamp);
+            QCoreApplication::postEvent(target, key);
+        }
+    }
+}
+
+TEST_F(ScannerGuardTest, KeysTypedApartAreTakenEvenWhenTheyArriveTogether) {
+    struct Case {
+        const char* name;
+        ulong apart;
+        QString taken;
+    };
+    const Case cases[] = {
+        {"a person typing fast", 60, QStringLiteral("art")},
+        {"a scanner", 3, QString()},
+    };
+    QtDialogs dialogs;
+    for (const Case& c : cases) {
+        QString seen;
+        const auto steps = schedule({{ScannerGuard::armingTime + 100,
+                                      [&] { queueStampedKeys(QStringLiteral("art"), c.apart); }},
+                                     {300,
+                                      [&] {
+                                          seen = keyboardOwner()->property("text").toString();
+                                          personPresses(Qt::Key_Escape);
+                                      }},
+                                     {300, closeWhatIsStillOpen}});
+        dialogs.inputBox(QStringLiteral("Plik"), QStringLiteral("Nazwa pliku:"));
+        EXPECT_EQ(seen, c.taken) << c.name;
+    }
+}
+
 TEST_F(ScannerGuardTest, AWindowThatIsNotModalTakesAScanAsTyped) {
     QLineEdit field; // where scanning belongs
     field.show();
