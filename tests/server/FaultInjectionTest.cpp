@@ -15,7 +15,6 @@
 #include "support/SaleRecords.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -55,38 +54,16 @@ const char* cutName(Cut cut) {
     return "?";
 }
 
-class FaultInjectionTest : public ::testing::Test {
+class FaultInjectionTest : public ServerTestBase {
 protected:
     void SetUp() override {
-        const std::optional<ConnectionSettings> given = testServer();
-        if (!given)
-            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
-        server = *given;
+        ServerTestBase::SetUp();
+        if (IsSkipped())
+            return;
         proxy = std::make_unique<CuttingProxy>(server.port);
         viaProxy = server;
         viaProxy.port = proxy->port();
         direct.ibcdbTRALEX.open(server);
-    }
-
-    // Product numbers no other run on this server has used.
-    int freshOdwoIds(int count) {
-        static int next =
-            100'000'000 + static_cast<int>(QDateTime::currentSecsSinceEpoch() % 1'000'000) * 1'000;
-        next += count;
-        return next - count;
-    }
-
-    void addArticle(int odwoId, const QString& name) {
-        StoredProc& p = direct.ibcspImportCSV;
-        p.clearParams();
-        p.setParam("I_ODWO_ID", odwoId);
-        p.setParam("I_AB", QStringLiteral("AB"));
-        p.setParam("I_NAME", name);
-        p.setParam("I_AMOUNT", initialStock);
-        p.setParam("I_PARENT_OF_ARTICLE_ID", 0);
-        p.setParam("I_QBM", 1.0);
-        p.setParam("I_PRICE", 10.0);
-        p.execute();
     }
 
     int articlesWith(int odwoId) {
@@ -131,7 +108,7 @@ protected:
         return made;
     }
 
-    ConnectionSettings server, viaProxy;
+    ConnectionSettings viaProxy;
     std::unique_ptr<CuttingProxy> proxy;
     DbComponents direct{pl}; // checks and set-up, past the proxy
 };
@@ -149,7 +126,7 @@ TEST_F(FaultInjectionTest, FinalisationCutAnywhereWritesEveryRowOnceAfterTheCash
             Basket basket;
             for (int r = 0; r < basketRows; ++r) {
                 const QString name = QStringLiteral("Fotel Żuraw %1").arg(r);
-                addArticle(first + r, name);
+                addArticle(direct, first + r, name, initialStock);
                 basket.push_back({QString::number(initialStock), QStringLiteral("1"), name,
                                   QStringLiteral("A/%1/1").arg(first + r)});
             }

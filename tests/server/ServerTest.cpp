@@ -15,35 +15,8 @@ namespace {
 
 const Regional& pl = Regional::polish();
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public ServerTestBase {
 protected:
-    void SetUp() override {
-        const std::optional<ConnectionSettings> given = testServer();
-        if (!given)
-            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
-        server = *given;
-    }
-
-    // A product number no other round or run on this server has used, so that a test may be
-    // repeated at will (--gtest_repeat) on the same database.
-    static int freshOdwoId() {
-        static int next =
-            1'500'000'000 + static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 600'000'000);
-        return next++;
-    }
-
-    static void addArticle(DbComponents& c, int odwoId, const QString& name, int amount) {
-        StoredProc& p = c.ibcspImportCSV;
-        p.setParam("I_ODWO_ID", odwoId);
-        p.setParam("I_AB", QStringLiteral("S%1").arg(odwoId));
-        p.setParam("I_NAME", name);
-        p.setParam("I_AMOUNT", amount);
-        p.setParam("I_PARENT_OF_ARTICLE_ID", 0);
-        p.setParam("I_QBM", 1.0);
-        p.setParam("I_PRICE", 50.0);
-        p.execute();
-    }
-
     static void buy(DbComponents& c, int odwoId, const QString& name, const QString& till) {
         StoredProc& p = c.ibcspWorkersPurchase;
         p.setParam("I_USER_ID", till);
@@ -79,14 +52,12 @@ protected:
             QStringLiteral("TARVIK_TEST_SERVER_ADMIN_PASSWORD"));
         return a.password.isEmpty() ? std::nullopt : std::optional(a);
     }
-
-    ConnectionSettings server;
 };
 
 TEST_F(ServerTest, TillUserQueriesAndWritesOverTheNetwork) {
     DbComponents c(pl);
     c.ibcdbTRALEX.open(server);
-    const int odwoId = freshOdwoId();
+    const int odwoId = freshOdwoIds();
     addArticle(c, odwoId, QStringLiteral("Żółta półka"), 3);
     buy(c, odwoId, QStringLiteral("Żółta półka"), QStringLiteral("kasa-1"));
     EXPECT_EQ(stockOf(c, odwoId), 2);
@@ -119,7 +90,7 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
     setup.ibcdbTRALEX.open(server);
     const QString name = QStringLiteral("Ostatni fotel");
     for (int round = 0; round < 5; ++round) {
-        const int odwoId = freshOdwoId();
+        const int odwoId = freshOdwoIds();
         addArticle(setup, odwoId, name, 1);
 
         DbComponents tillA(pl), tillB(pl);
@@ -152,7 +123,7 @@ TEST_F(ServerTest, TwoTillsRacingForTheLastPieceSellItOnce) {
 TEST_F(ServerTest, ATillsSaleIsTracedWithItsAddressAndTheTillsUserCannotTouchTheTrace) {
     DbComponents till(pl);
     till.ibcdbTRALEX.open(server);
-    const int odwoId = freshOdwoId();
+    const int odwoId = freshOdwoIds();
     addArticle(till, odwoId, QStringLiteral("Szafka śledzona"), 2);
     buy(till, odwoId, QStringLiteral("Szafka śledzona"), QStringLiteral("kasa-1"));
 
@@ -188,7 +159,7 @@ TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
     const ConnectionSettings& admin = *given;
     DbComponents till(pl);
     till.ibcdbTRALEX.open(server);
-    const int odwoId = freshOdwoId();
+    const int odwoId = freshOdwoIds();
     const QString name = QStringLiteral("Półka w kopii");
     addArticle(till, odwoId, name, 1000);
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "db/ConnectionSettings.h"
+#include "db/DbComponents.h"
 
+#include <QDateTime>
 #include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -20,3 +24,38 @@ inline std::optional<ConnectionSettings> testServer() {
     server.password = env.value(QStringLiteral("TARVIK_TEST_SERVER_PASSWORD"));
     return server;
 }
+
+// A test on that server, skipped where none is given.
+class ServerTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<ConnectionSettings> given = testServer();
+        if (!given)
+            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+        server = *given;
+    }
+
+    // `count` product numbers in a row that no other test, round or run on this server has
+    // used, so that a test may be repeated at will (--gtest_repeat) on the same database.
+    static int freshOdwoIds(int count = 1) {
+        static int next =
+            1'500'000'000 + static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 600'000'000);
+        next += count;
+        return next - count;
+    }
+
+    static void addArticle(DbComponents& c, int odwoId, const QString& name, int amount) {
+        StoredProc& p = c.ibcspImportCSV;
+        p.clearParams();
+        p.setParam("I_ODWO_ID", odwoId);
+        p.setParam("I_AB", QStringLiteral("S%1").arg(odwoId));
+        p.setParam("I_NAME", name);
+        p.setParam("I_AMOUNT", amount);
+        p.setParam("I_PARENT_OF_ARTICLE_ID", 0);
+        p.setParam("I_QBM", 1.0);
+        p.setParam("I_PRICE", 50.0);
+        p.execute();
+    }
+
+    ConnectionSettings server;
+};
