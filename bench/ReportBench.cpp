@@ -169,7 +169,11 @@ BENCHMARK(AllSellsFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 // text with the plainest conversion, as a fill must; nothing is kept. Returns the rows read.
 int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
               const std::vector<const char*>& wanted) {
-    Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+    // The till reads in a read-only, read-committed transaction (rec_version, no wait); the
+    // floor reads in the same kind, so that both fetch the same way.
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                 isc_tpb_rec_version, isc_tpb_nowait};
+    Firebird::ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
     Firebird::IResultSet* rs =
         att->openCursor(&st, tra, 0, sql, SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr, 0);
     fb::Ref<Firebird::IMessageMetadata> meta(rs->getMetadata(&st));
@@ -220,8 +224,8 @@ int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
     return rows;
 }
 
-// The floor of a fill: both results fetched through the bare OO API, every column the fill
-// reads converted to text, nothing kept, joined or shown.
+// The floor of a fill: both results fetched through the bare OO API in the till's kind of
+// transaction, every column the fill reads converted to text, nothing kept, joined or shown.
 void BareFetchOfBothResults(benchmark::State& state) {
     const int orderCount = static_cast<int>(state.range(0));
     Connection conn(pl);
