@@ -165,8 +165,10 @@ void AllSellsFill(benchmark::State& state) {
 }
 BENCHMARK(AllSellsFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Fetches a whole list result through the bare OO API and turns every column in `wanted` into
-// text with the plainest conversion, as a fill must; nothing is kept. Returns the rows read.
+// Fetches a whole list result through the bare OO API and converts every column in `wanted`
+// with the plainest conversion into what a fill keeps: a text column or a number into text, a
+// timestamp into its day and time (the grid keeps it as a number and makes its text only when
+// a cell is read); nothing is kept. Returns the rows read.
 int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
               const std::vector<const char*>& wanted) {
     // The till reads in a read-only, read-committed transaction (rec_version, no wait); the
@@ -188,7 +190,7 @@ int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
                                   meta->getNullOffset(&st, i)});
     std::vector<unsigned char> row(meta->getMessageLength(&st));
     QString text;
-    char stamp[32];
+    unsigned stamp[7]; // year to fractions of a second
     int rows = 0;
     while (rs->fetchNext(&st, row.data()) == Firebird::IStatus::RESULT_OK) {
         ++rows;
@@ -209,12 +211,10 @@ int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
             } else if (f.type == SQL_TIMESTAMP) {
                 ISC_TIMESTAMP ts;
                 std::memcpy(&ts, d, sizeof ts);
-                unsigned y, mo, dd, h, mi, sec, frac;
-                fb::util()->decodeDate(ts.timestamp_date, &y, &mo, &dd);
-                fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &sec, &frac);
-                std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u %02u:%02u:%02u", dd, mo, y, h,
-                              mi, sec);
-                text = QString::fromLatin1(stamp);
+                fb::util()->decodeDate(ts.timestamp_date, &stamp[0], &stamp[1], &stamp[2]);
+                fb::util()->decodeTime(ts.timestamp_time, &stamp[3], &stamp[4], &stamp[5],
+                                       &stamp[6]);
+                benchmark::DoNotOptimize(stamp);
             }
             benchmark::DoNotOptimize(text.constData());
         }
@@ -225,7 +225,7 @@ int bareFetch(Firebird::IAttachment* att, fb::Status& st, const char* sql,
 }
 
 // The floor of a fill: both results fetched through the bare OO API in the till's kind of
-// transaction, every column the fill reads converted to text, nothing kept, joined or shown.
+// transaction, every column the fill reads converted, nothing kept, joined or shown.
 void BareFetchOfBothResults(benchmark::State& state) {
     const int orderCount = static_cast<int>(state.range(0));
     Connection conn(pl);

@@ -9,8 +9,11 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +48,40 @@ QTime decodeTime(ISC_TIME time) {
     fb::util()->decodeTime(time, &h, &m, &s, &frac);
     return QTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s),
                  static_cast<int>(frac / 10));
+}
+
+// The bytes of a text column in the connection's code page; nullopt for any other type.
+std::optional<std::string_view> ansiText(unsigned type, unsigned length,
+                                         const unsigned char* data) {
+    const auto* chars = reinterpret_cast<const char*>(data);
+    switch (type) {
+    case SQL_VARYING:
+        return std::string_view(chars + 2, load<ISC_USHORT>(data));
+    case SQL_TEXT: { // fixed-width text comes padded with blanks
+        std::string_view s(chars, length);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return s;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The value of an integer column without a scale; nullopt for any other column.
+std::optional<qint64> wholeNumber(unsigned type, int scale, const unsigned char* data) {
+    if (scale != 0)
+        return std::nullopt;
+    switch (type) {
+    case SQL_SHORT:
+        return load<ISC_SHORT>(data);
+    case SQL_LONG:
+        return load<ISC_LONG>(data);
+    case SQL_INT64:
+        return load<ISC_INT64>(data);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -295,17 +332,31 @@ bool StoredProc::isNull(int col) const {
 }
 
 QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
+    if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data))
+        return connection.regional().fromAnsi(*bytes);
+    return nonTextOf(c, data);
+}
+
+// Texts and whole numbers are written into the caller's buffer; the other types make their
+// text anew.
+void StoredProc::textOf(const Column& c, const unsigned char* data, QString& into) const {
+    if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data)) {
+        connection.regional().fromAnsi(*bytes, into);
+    } else if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, data)) {
+        char digits[24];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), *whole).ptr;
+        into.resize(end - digits);
+        QChar* out = into.data();
+        for (const char* d = digits; d != end; ++d)
+            *out++ = QLatin1Char(*d);
+    } else {
+        into = nonTextOf(c, data);
+    }
+}
+
+QString StoredProc::nonTextOf(const Column& c, const unsigned char* data) const {
     const Regional& regional = connection.regional();
     switch (c.type) {
-    case SQL_VARYING:
-        return regional.fromAnsi(
-            std::string_view(reinterpret_cast<const char*>(data) + 2, load<ISC_USHORT>(data)));
-    case SQL_TEXT: { // fixed-width text comes padded with blanks
-        std::string_view s(reinterpret_cast<const char*>(data), c.length);
-        while (!s.empty() && s.back() == ' ')
-            s.remove_suffix(1);
-        return regional.fromAnsi(s);
-    }
     case SQL_SHORT:
         return c.scale ? scaledToText(load<ISC_SHORT>(data), c.scale, regional)
                        : QString::number(load<ISC_SHORT>(data));
@@ -344,29 +395,39 @@ QString StoredProc::asString(int col) const {
     return data ? textOf(columns[static_cast<size_t>(col)], data) : QString();
 }
 
+void StoredProc::readString(int col, QString& into) const {
+    if (const unsigned char* data = cell(col))
+        textOf(columns[static_cast<size_t>(col)], data, into);
+    else
+        into.resize(0);
+}
+
 qint64 StoredProc::asInteger(int col) const {
     const unsigned char* data = cell(col);
     if (!data)
         return 0;
     const Column& c = columns[static_cast<size_t>(col)];
-    if (c.scale == 0) {
-        switch (c.type) {
-        case SQL_SHORT:
-            return load<ISC_SHORT>(data);
-        case SQL_LONG:
-            return load<ISC_LONG>(data);
-        case SQL_INT64:
-            return load<ISC_INT64>(data);
-        default:
-            break;
-        }
-    }
+    if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, data))
+        return *whole;
     const QString text = textOf(c, data);
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok)
         throw DbError(QStringLiteral("'%1' nie jest poprawną liczbą całkowitą").arg(text));
     return v;
+}
+
+std::pair<QDate, QTime> StoredProc::asDateAndTime(int col) const {
+    const unsigned char* data = cell(col);
+    if (!data)
+        return {};
+    const Column& c = columns[static_cast<size_t>(col)];
+    if (c.type == SQL_TIMESTAMP) {
+        const auto ts = load<ISC_TIMESTAMP>(data);
+        return {decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)};
+    }
+    const QDateTime dt = asDateTime(col);
+    return {dt.date(), dt.time()};
 }
 
 QDateTime StoredProc::asDateTime(int col) const {

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class Connection;
@@ -62,6 +63,12 @@ public:
     QString asString(int col) const;
     qint64 asInteger(int col) const;     // null is 0; text must hold a whole number
     QDateTime asDateTime(int col) const; // null is an invalid date-time
+    // The text of asString() written into `into`, whose buffer is reused where it is large
+    // enough: a loop over a million rows then makes no string per text cell.
+    void readString(int col, QString& into) const;
+    // The day and the time of day of a timestamp (a date gives midnight), without a QDateTime:
+    // making one in local time asks the system's time zone. Null gives an invalid date.
+    std::pair<QDate, QTime> asDateAndTime(int col) const;
     QString asString(const QString& name) const { return asString(column(name)); }
     qint64 asInteger(const QString& name) const { return asInteger(column(name)); }
     QDateTime asDateTime(const QString& name) const { return asDateTime(column(name)); }
@@ -86,6 +93,8 @@ private:
     int inputIndex(const QString& input) const;
     const unsigned char* cell(int col) const;
     QString textOf(const Column& c, const unsigned char* data) const;
+    void textOf(const Column& c, const unsigned char* data, QString& into) const;
+    QString nonTextOf(const Column& c, const unsigned char* data) const;
     void requireRow() const;
 
     Connection& connection;

@@ -26,8 +26,8 @@ QString DisplayedGrid::caption(int column) const {
 }
 
 bool DisplayedGrid::holdsText(int column) const {
-    return model.columns().at(columns.at(static_cast<size_t>(column))).type ==
-           GridColumn::Type::Text;
+    return model.columns().at(columns.at(static_cast<size_t>(column))).type !=
+           GridColumn::Type::Float;
 }
 
 QString DisplayedGrid::text(int row, int column) const {

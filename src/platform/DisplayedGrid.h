@@ -20,11 +20,13 @@ public:
     int columnCount() const { return static_cast<int>(columns.size()); }
 
     QString caption(int column) const;
-    // False for a number column, whose cells hold numbers shown as regional text.
+    // False for a number column, whose cells hold numbers shown as regional text; a date-time
+    // column is shown, printed and exported as the text it shows.
     bool holdsText(int column) const;
     // The cell as shown; "" for a cell nothing was written to.
     QString text(int row, int column) const;
-    // A text column's cell (holdsText) as UTF-8, without making a QString.
+    // A text or date-time column's cell (holdsText) as UTF-8, without making a QString for a
+    // text; valid until the next call.
     QByteArrayView textUtf8(int row, int column) const;
 
 private:

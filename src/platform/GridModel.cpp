@@ -7,6 +7,26 @@
 namespace {
 
 constexpr double emptyNumber = std::numeric_limits<double>::quiet_NaN();
+constexpr qint64 emptyStamp = std::numeric_limits<qint64>::min();
+constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
+
+qint64 stampOf(QDate date, QTime time) {
+    return date.isValid() ? date.toJulianDay() * msecsPerDay + time.msecsSinceStartOfDay()
+                          : emptyStamp;
+}
+
+QDate dateOf(qint64 stamp) {
+    return QDate::fromJulianDay(stamp / msecsPerDay);
+}
+
+QTime timeOf(qint64 stamp) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(stamp % msecsPerDay));
+}
+
+std::invalid_argument notANumber(QStringView text) {
+    return std::invalid_argument(
+        QStringLiteral("„%1” nie jest poprawną liczbą").arg(text).toStdString());
+}
 
 } // namespace
 
@@ -33,11 +53,19 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 void GridModel::setRowCount(int count) {
     count = qMax(count, 0);
     auto resize = [this, count] {
+        const auto size = static_cast<std::size_t>(count);
         for (std::size_t c = 0; c < store.size(); ++c) {
-            if (isNumberColumn(static_cast<int>(c)))
-                store[c].numbers.resize(static_cast<std::size_t>(count), emptyNumber);
-            else
+            switch (typeOf(static_cast<int>(c))) {
+            case GridColumn::Type::Text:
                 store[c].texts.resize(count);
+                break;
+            case GridColumn::Type::Float:
+                store[c].numbers.resize(size, emptyNumber);
+                break;
+            case GridColumn::Type::DateTime:
+                store[c].stamps.resize(size, emptyStamp);
+                break;
+            }
         }
         rows = count;
     };
@@ -66,29 +94,47 @@ void GridModel::deleteRow(int row) {
     if (updateDepth == 0)
         beginRemoveRows(QModelIndex(), row, row);
     for (std::size_t c = 0; c < store.size(); ++c) {
-        if (isNumberColumn(static_cast<int>(c)))
-            store[c].numbers.erase(store[c].numbers.begin() + row);
-        else
+        switch (typeOf(static_cast<int>(c))) {
+        case GridColumn::Type::Text:
             store[c].texts.erase(row);
+            break;
+        case GridColumn::Type::Float:
+            store[c].numbers.erase(store[c].numbers.begin() + row);
+            break;
+        case GridColumn::Type::DateTime:
+            store[c].stamps.erase(store[c].stamps.begin() + row);
+            break;
+        }
     }
     --rows;
     if (updateDepth == 0)
         endRemoveRows();
 }
 
-void GridModel::setCell(int row, int column, const QString& text) {
+void GridModel::setCell(int row, int column, QStringView text) {
     checkCell(row, column);
     Column& cells = store[static_cast<std::size_t>(column)];
-    if (!isNumberColumn(column)) {
+    const auto r = static_cast<std::size_t>(row);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
         cells.texts.set(row, text);
-    } else if (text.isEmpty()) {
-        cells.numbers[static_cast<std::size_t>(row)] = emptyNumber;
-    } else {
-        const std::optional<double> number = regional->parseFloat(text);
+        break;
+    case GridColumn::Type::Float: {
+        const std::optional<double> number =
+            text.isEmpty() ? emptyNumber : regional->parseFloat(text.toString());
         if (!number)
+            throw notANumber(text);
+        cells.numbers[r] = *number;
+        break;
+    }
+    case GridColumn::Type::DateTime: {
+        const QDateTime read = regional->parseDateTime(text.toString());
+        if (!text.isEmpty() && !read.isValid())
             throw std::invalid_argument(
-                QStringLiteral("„%1” nie jest poprawną liczbą").arg(text).toStdString());
-        cells.numbers[static_cast<std::size_t>(row)] = *number;
+                QStringLiteral("„%1” nie jest poprawną datą").arg(text).toStdString());
+        cells.stamps[r] = stampOf(read.date(), read.time());
+        break;
+    }
     }
     changed(row, column);
 }
@@ -96,10 +142,53 @@ void GridModel::setCell(int row, int column, const QString& text) {
 void GridModel::setCell(int row, int column, double value) {
     checkCell(row, column);
     Column& cells = store[static_cast<std::size_t>(column)];
-    if (isNumberColumn(column))
-        cells.numbers[static_cast<std::size_t>(row)] = value;
-    else
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
         cells.texts.set(row, regional->formatFloat(value));
+        break;
+    case GridColumn::Type::Float:
+        cells.numbers[static_cast<std::size_t>(row)] = value;
+        break;
+    case GridColumn::Type::DateTime:
+        throw std::invalid_argument(QStringLiteral("Liczba %1 nie jest datą")
+                                        .arg(regional->formatFloat(value))
+                                        .toStdString());
+    }
+    changed(row, column);
+}
+
+void GridModel::setCell(int row, int column, QDate date, QTime time) {
+    checkCell(row, column);
+    Column& cells = store[static_cast<std::size_t>(column)];
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        cells.texts.set(row, date.isValid() ? regional->formatDateTime(date, time) : QString());
+        break;
+    case GridColumn::Type::Float:
+        throw std::invalid_argument("Data w kolumnie liczbowej siatki");
+    case GridColumn::Type::DateTime:
+        cells.stamps[static_cast<std::size_t>(row)] = stampOf(date, time);
+        break;
+    }
+    changed(row, column);
+}
+
+void GridModel::copyCell(int fromRow, int row, int column) {
+    checkRow(fromRow);
+    checkCell(row, column);
+    Column& cells = store[static_cast<std::size_t>(column)];
+    const auto from = static_cast<std::size_t>(fromRow), to = static_cast<std::size_t>(row);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        cells.texts.copy(fromRow, row);
+        break;
+    case GridColumn::Type::Float:
+        cells.numbers[to] = cells.numbers[from];
+        break;
+    case GridColumn::Type::DateTime:
+        cells.stamps[to] = cells.stamps[from];
+        break;
+    }
     changed(row, column);
 }
 
@@ -110,17 +199,31 @@ QString GridModel::cellText(int row, int column) const {
 
 QByteArrayView GridModel::textUtf8(int row, int column) const {
     checkCell(row, column);
-    if (isNumberColumn(column))
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        break;
+    case GridColumn::Type::Float:
         throw std::logic_error("Kolumna liczbowa nie ma tekstu UTF-8");
+    case GridColumn::Type::DateTime:
+        formattedUtf8 = displayText(row, column).toUtf8();
+        return formattedUtf8;
+    }
     return store[static_cast<std::size_t>(column)].texts.utf8(row);
 }
 
 QVariant GridModel::cellValue(int row, int column) const {
     checkCell(row, column);
     const Column& cells = store[static_cast<std::size_t>(column)];
-    if (isNumberColumn(column)) {
-        const double number = cells.numbers[static_cast<std::size_t>(row)];
-        return std::isnan(number) ? QVariant() : QVariant(number);
+    const auto r = static_cast<std::size_t>(row);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        break;
+    case GridColumn::Type::Float:
+        return std::isnan(cells.numbers[r]) ? QVariant() : QVariant(cells.numbers[r]);
+    case GridColumn::Type::DateTime:
+        if (cells.stamps[r] == emptyStamp)
+            return QVariant();
+        return QDateTime(dateOf(cells.stamps[r]), timeOf(cells.stamps[r]));
     }
     return cells.texts.isEmpty(row) ? QVariant() : QVariant(cells.texts.text(row));
 }
@@ -143,7 +246,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
     case SortRole:
-        return cellValue(index.row(), index.column());
+        return sortValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
         if (isNumberColumn(index.column()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -183,10 +286,28 @@ void GridModel::changed(int row, int column) {
     }
 }
 
+// A date-time sorts by its number: making a QDateTime for each of the comparisons a sort of a
+// million rows makes would ask the system's time zone every time.
+QVariant GridModel::sortValue(int row, int column) const {
+    if (typeOf(column) != GridColumn::Type::DateTime)
+        return cellValue(row, column);
+    const qint64 stamp =
+        store[static_cast<std::size_t>(column)].stamps[static_cast<std::size_t>(row)];
+    return stamp == emptyStamp ? QVariant() : QVariant(stamp);
+}
+
 QString GridModel::displayText(int row, int column) const {
     const Column& cells = store[static_cast<std::size_t>(column)];
-    if (!isNumberColumn(column))
-        return cells.texts.text(row);
-    const double number = cells.numbers[static_cast<std::size_t>(row)];
-    return std::isnan(number) ? QString() : regional->formatFloat(number);
+    const auto r = static_cast<std::size_t>(row);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        break;
+    case GridColumn::Type::Float:
+        return std::isnan(cells.numbers[r]) ? QString() : regional->formatFloat(cells.numbers[r]);
+    case GridColumn::Type::DateTime:
+        if (cells.stamps[r] == emptyStamp)
+            return QString();
+        return regional->formatDateTime(dateOf(cells.stamps[r]), timeOf(cells.stamps[r]));
+    }
+    return cells.texts.text(row);
 }

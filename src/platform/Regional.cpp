@@ -128,8 +128,16 @@ QByteArray Regional::toAnsi(const QString& text) const {
 
 QString Regional::fromAnsi(std::string_view bytes) const {
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (const char b : bytes)
-        *dst++ = QChar(byteToUnicode[static_cast<unsigned char>(b)]);
+    decodeAnsi(bytes, out.data());
     return out;
+}
+
+void Regional::fromAnsi(std::string_view bytes, QString& into) const {
+    into.resize(static_cast<qsizetype>(bytes.size()));
+    decodeAnsi(bytes, into.data());
+}
+
+void Regional::decodeAnsi(std::string_view bytes, QChar* to) const {
+    for (const char b : bytes)
+        *to++ = QChar(byteToUnicode[static_cast<unsigned char>(b)]);
 }

@@ -54,8 +54,12 @@ public:
     // ANSI code page. A character the code page lacks becomes '?', as it would on Windows.
     QByteArray toAnsi(const QString& text) const;
     QString fromAnsi(std::string_view bytes) const;
+    // The same into `into`, whose buffer is reused where it is large enough.
+    void fromAnsi(std::string_view bytes, QString& into) const;
 
 private:
+    void decodeAnsi(std::string_view bytes, QChar* to) const;
+
     Format fmt;
     std::array<char16_t, 256> byteToUnicode{};
     QHash<char16_t, char> unicodeToByte;

@@ -14,7 +14,6 @@ constexpr std::size_t initialBuckets = 64;
 void TextColumn::resize(int rows) {
     cells.resize(static_cast<std::size_t>(rows));
     if (rows == 0) {
-        lastText.clear();
         lastId = 0;
         std::vector<char>().swap(pool);
         std::vector<std::uint32_t>().swap(ends);
@@ -28,17 +27,16 @@ void TextColumn::erase(int row) {
     cells.erase(cells.begin() + row);
 }
 
-void TextColumn::set(int row, const QString& text) {
+void TextColumn::set(int row, QStringView text) {
     if (text.isEmpty()) {
         setInterned(row, 0);
         return;
     }
-    if (text != lastText) {
-        scratch.resize(encoder.requiredSpace(text.size()));
-        char* end = encoder.appendToBuffer(scratch.data(), text);
-        lastId = intern(QByteArrayView(scratch.constData(), end - scratch.constData()));
-        lastText = text;
-    }
+    scratch.resize(encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(scratch.data(), text);
+    const QByteArrayView utf8(scratch.constData(), end - scratch.constData());
+    if (lastId == 0 || value(lastId) != utf8)
+        lastId = intern(utf8);
     setInterned(row, lastId);
 }
 

@@ -21,7 +21,9 @@ public:
     void resize(int rows);
     void erase(int row);
 
-    void set(int row, const QString& text);
+    void set(int row, QStringView text);
+    // The row takes the text of row `from`, without looking it up again.
+    void copy(int from, int row) { setInterned(row, cells[static_cast<std::size_t>(from)]); }
 
     bool isEmpty(int row) const { return cells[static_cast<std::size_t>(row)] == 0; }
     QByteArrayView utf8(int row) const;
@@ -41,8 +43,9 @@ private:
     std::vector<std::size_t> hashes;    // of text n, so the buckets grow without rehashing texts
     std::vector<std::uint32_t> buckets; // open addressing by hash; 0 is a free bucket
     QByteArray scratch;                 // set()'s UTF-8, kept to spare an allocation a cell
-    // set()'s last text (shared, not copied) and its number: rows written in turn often repeat it.
-    QString lastText;
+    // The number of set()'s last text: rows written in turn often repeat it, and comparing the
+    // bytes with it spares the look-up. Nothing of the caller's is kept, so a caller may pass a
+    // view of a buffer it reuses for every row.
     std::uint32_t lastId = 0;
     QStringEncoder encoder =
         QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

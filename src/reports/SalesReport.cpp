@@ -33,29 +33,82 @@ struct OrderColumns {
     int userId, label, amount, date, address, postCode, street, institution;
 };
 
-// One order becomes one grid row. The address columns are the order's own, shown only when
-// the buyer is in the roster.
-void appendOrderRow(GridView& grid, const StoredProc& order, const OrderColumns& c,
-                    const QString& buyer, const OrderJoin& join) {
-    const QString label = order.asString(c.label);
-    const int row = grid.appendRow();
-    grid.setCell(row, SellsAmount, order.asString(c.amount));
-    grid.setCell(row, SellsDate, order.asString(c.date));
-    if (const Worker* worker = join.buyer(buyer)) {
-        grid.setCell(row, SellsFirstName, (*worker)[Worker::FirstName]);
-        grid.setCell(row, SellsSurname, (*worker)[Worker::Surname]);
-        grid.setCell(row, SellsAddress, order.asString(c.address));
-        grid.setCell(row, SellsPostCode, order.asString(c.postCode));
-        grid.setCell(row, SellsStreet, order.asString(c.street));
-        grid.setCell(row, SellsInstitution, order.asString(c.institution));
+// Writes one grid row per order. The address columns are the order's own, shown only when the
+// buyer is in the roster. A report repeats a few thousand workers and products over up to a
+// million orders, so each worker's names and each product's columns are written as text in
+// the first row that names them and copied from that row after, without a text each time;
+// the order's own texts are read into buffers kept for the whole fill.
+class OrderRows {
+public:
+    OrderRows(GridView& grid, const StoredProc& orders, const WorkerRoster& roster,
+              const ProductTable& products)
+        : grid(grid.gridModel())
+        , c(orders)
+        , join(roster, products)
+        , roster(roster)
+        , products(products)
+        , rowOfWorker(roster.size(), -1)
+        , rowOfProduct(products.size(), -1) {}
+
+    // Fills the empty grid row `row`. `buyer` is the order's buyer, or empty to take it from the
+    // order.
+    void write(const StoredProc& order, int row, QStringView buyer) {
+        readInto(order, c.amount, row, SellsAmount);
+        const auto [date, time] = order.asDateAndTime(c.date);
+        grid.setCell(row, SellsDate, date, time);
+        if (buyer.isEmpty()) {
+            order.readString(c.userId, buyerText);
+            buyer = buyerText;
+        }
+        if (const Worker* worker = join.buyer(buyer)) {
+            int& first = rowOfWorker[static_cast<std::size_t>(worker - roster.data())];
+            if (first < 0) {
+                first = row;
+                grid.setCell(row, SellsFirstName, (*worker)[Worker::FirstName]);
+                grid.setCell(row, SellsSurname, (*worker)[Worker::Surname]);
+            } else {
+                grid.copyCell(first, row, SellsFirstName);
+                grid.copyCell(first, row, SellsSurname);
+            }
+            readInto(order, c.address, row, SellsAddress);
+            readInto(order, c.postCode, row, SellsPostCode);
+            readInto(order, c.street, row, SellsStreet);
+            readInto(order, c.institution, row, SellsInstitution);
+        }
+        order.readString(c.label, label);
+        const QStringView code = labelCode(QStringView(label));
+        const Product* product = join.product(code);
+        if (!product) {
+            grid.setCell(row, SellsOdwoId, code);
+            return;
+        }
+        // The code found is the product's number, text for text.
+        int& first = rowOfProduct[static_cast<std::size_t>(product - products.data())];
+        if (first < 0) {
+            first = row;
+            grid.setCell(row, SellsOdwoId, code);
+            grid.setCell(row, SellsName, product->name);
+            grid.setCell(row, SellsFabricName, product->fabricName);
+        } else {
+            for (const int column : {SellsOdwoId, SellsName, SellsFabricName})
+                grid.copyCell(first, row, column);
+        }
     }
-    const QString code = labelCode(label);
-    grid.setCell(row, SellsOdwoId, code);
-    if (const Product* product = join.product(code)) {
-        grid.setCell(row, SellsName, product->name);
-        grid.setCell(row, SellsFabricName, product->fabricName);
+
+private:
+    void readInto(const StoredProc& order, int orderColumn, int row, int gridColumn) {
+        order.readString(orderColumn, text);
+        grid.setCell(row, gridColumn, text);
     }
-}
+
+    GridModel& grid;
+    const OrderColumns c;
+    const OrderJoin join;
+    const WorkerRoster& roster;
+    const ProductTable& products;
+    std::vector<int> rowOfWorker, rowOfProduct; // the first row naming each, -1 before it
+    QString buyerText, label, text;
+};
 
 // A list of a million orders is sorted by the database before its first row comes.
 void openUnderWaitCursor(StoredProc& orders) {
@@ -67,11 +120,16 @@ void openUnderWaitCursor(StoredProc& orders) {
 
 QList<GridColumn> allSellsColumns() {
     return {
-        {QStringLiteral("NAZWA"), 106},       {QStringLiteral("TKANINA_NAZWA"), 118},
-        {QStringLiteral("ODWO_ID"), 80},      {QStringLiteral("ILOŚĆ"), 23},
-        {QStringLiteral("DATA ZAKUPU"), 141}, {QStringLiteral("IMIE"), 83},
-        {QStringLiteral("NAZWISKO"), 91},     {QStringLiteral("ADRES"), 94},
-        {QStringLiteral("KOD_POCZTOWY"), 83}, {QStringLiteral("ULICA"), 97},
+        {QStringLiteral("NAZWA"), 106},
+        {QStringLiteral("TKANINA_NAZWA"), 118},
+        {QStringLiteral("ODWO_ID"), 80},
+        {QStringLiteral("ILOŚĆ"), 23},
+        {QStringLiteral("DATA ZAKUPU"), 141, GridColumn::Type::DateTime},
+        {QStringLiteral("IMIE"), 83},
+        {QStringLiteral("NAZWISKO"), 91},
+        {QStringLiteral("ADRES"), 94},
+        {QStringLiteral("KOD_POCZTOWY"), 83},
+        {QStringLiteral("ULICA"), 97},
         {QStringLiteral("ZAKŁAD"), 30},
     };
 }
@@ -198,28 +256,31 @@ void SalesReport::fillForDateRange() {
 // Appends a row for every order of the open result, in one update of the grid; false when
 // reading stopped at a failure.
 bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& buyerOfEveryOrder) {
-    if (!orders.eof() && orders.asInteger(orderCount) > 0)
+    const int announced = orders.eof() ? 0 : static_cast<int>(orders.asInteger(orderCount));
+    if (announced > 0)
         reportMissingData();
-    const OrderJoin join(roster, arrayWithDataOfAllProducts);
     GridView& grid = controls.cxAllSellsGridDBTableView1;
     const std::unique_ptr<Progress> progress =
-        dialogs.progress(QStringLiteral("Wczytywanie raportu sprzedaży"),
-                         orders.eof() ? 0 : static_cast<int>(orders.asInteger(orderCount)));
+        dialogs.progress(QStringLiteral("Wczytywanie raportu sprzedaży"), announced);
     const WaitCursor busy;
     GridUpdate update(grid.gridModel());
+    int done = 0;
     try {
-        const OrderColumns columns(orders);
-        int done = 0;
+        // The announced rows are made at once rather than grown one by one; those left unread
+        // (a count that was too high, a stop, a failure) go again below.
+        grid.setRowCount(announced);
+        OrderRows rows(grid, orders, roster, arrayWithDataOfAllProducts);
+        const QString buyer = buyerOfEveryOrder.value_or(QString());
         // "Przerwij" ends the fill after the row under way; the rows read so far stay.
         readListRows(orders, orderCount, [&](const StoredProc& order) {
-            appendOrderRow(grid, order, columns,
-                           buyerOfEveryOrder ? *buyerOfEveryOrder : order.asString(columns.userId),
-                           join);
+            rows.write(order, done, buyer);
             return progress->advance(++done);
         });
     } catch (const std::exception&) {
+        grid.setRowCount(done);
         return false;
     }
+    grid.setRowCount(done);
     return true;
 }
 

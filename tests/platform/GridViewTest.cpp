@@ -211,6 +211,60 @@ TEST(GridViewTest, SharedTextsReadBackAsWrittenThroughEditsAndRefills) {
     }
 }
 
+// A date-time column keeps a number and makes its text when read: the text must be the one the
+// regional settings give the day and time (milliseconds are kept but not shown), "" for an
+// empty cell, and a sort must order by time, not by the text's day of the month.
+TEST(GridViewTest, ADateTimeCellReadsBackAsItsRegionalTextAndSortsByTime) {
+    struct Case {
+        QDate date;
+        QTime time;
+        const char *polish, *dotted;
+    };
+    const Case cases[] = {
+        {QDate(2020, 2, 29), QTime(17, 40, 5, 999), "29.02.2020 17:40:05", "2020-02-29 17:40:05"},
+        {QDate(2019, 12, 31), QTime(0, 0), "31.12.2019 00:00:00", "2019-12-31 00:00:00"},
+        {QDate(2020, 2, 29), QTime(17, 40, 5, 998), "29.02.2020 17:40:05", "2020-02-29 17:40:05"},
+        {QDate(1899, 12, 30), QTime(23, 59, 59, 1), "30.12.1899 23:59:59", "1899-12-30 23:59:59"},
+        {QDate(), QTime(12, 0), "", ""}, // null in the database
+    };
+    constexpr int stamp = 1;
+    for (const Regional* regional : {&Regional::polish(), &dotDecimal}) {
+        GridView view(nullptr, *regional);
+        view.setColumns({columns[name],
+                         {QStringLiteral("DATA ZAKUPU"), 0, GridColumn::Type::DateTime},
+                         columns[gross]});
+        for (const Case& c : cases) {
+            const int r = view.appendRow();
+            view.gridModel().setCell(r, stamp, c.date, c.time);
+            view.setCell(r, name, QString::number(r));
+        }
+        for (int r = 0; r < view.rowCount(); ++r) {
+            const Case& c = cases[r];
+            const QString text = QString::fromUtf8(regional == &dotDecimal ? c.dotted : c.polish);
+            EXPECT_EQ(view.cellText(r, stamp), text) << r;
+            EXPECT_EQ(view.gridModel().textUtf8(r, stamp), text.toUtf8()) << r;
+            EXPECT_EQ(view.cellValue(r, stamp),
+                      c.date.isValid() ? QVariant(QDateTime(c.date, c.time)) : QVariant());
+        }
+
+        view.sortByColumn(stamp, Qt::AscendingOrder); // by time to the millisecond, empty last
+        QStringList order;
+        for (int r = 0; r < view.rowCount(); ++r)
+            order << view.model()->index(r, name).data().toString();
+        EXPECT_EQ(order, (QStringList{"3", "1", "2", "0", "4"}));
+
+        // Typed text reads as the regional date-time; a copy is the same value.
+        view.setCell(4, stamp, view.cellText(0, stamp));
+        EXPECT_EQ(view.cellValue(4, stamp), QVariant(QDateTime(cases[0].date, QTime(17, 40, 5))));
+        view.gridModel().copyCell(1, 4, stamp);
+        EXPECT_EQ(view.cellValue(4, stamp), view.cellValue(1, stamp));
+        view.setCell(4, stamp, QString());
+        EXPECT_FALSE(view.cellValue(4, stamp).isValid());
+        EXPECT_THROW(view.setCell(4, stamp, QStringLiteral("jutro")), std::invalid_argument);
+        EXPECT_THROW(view.setCell(4, stamp, 1.5), std::invalid_argument);
+    }
+}
+
 TEST(GridViewTest, FocusedRowIsTheDataRowWhateverTheSortOrder) {
     GridView view;
     view.setColumns(columns);

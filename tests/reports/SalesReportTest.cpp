@@ -1,8 +1,10 @@
 #include "reports/SalesReport.h"
 #include "db/DbComponents.h"
 #include "db/DbError.h"
+#include "platform/DisplayedGrid.h"
 #include "platform/GridView.h"
 #include "platform/Regional.h"
+#include "reports/GridCsv.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -169,6 +171,41 @@ TEST_F(SalesReportTest, AFillStoppedByTheCashierKeepsTheRowsReadSoFar) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
     chooseAllSales(); // the next fill reads every row again
     EXPECT_EQ(grid.rowCount(), 6);
+}
+
+// The purchase time is kept as a number and made into text when read: it must read back as the
+// text of the procedure's own column (midnight and milliseconds included), be exported as that
+// text, and sort by time.
+TEST_F(SalesReportTest, PurchaseTimesReadBackAsTheProceduresTextAndSortByTime) {
+    db.exec(QStringLiteral(
+        "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, POST_CODE, "
+        "STREET, INSTITUTION, ORDER_DATE) VALUES (7, '1001', 500, '500', 'Fotel', 1, 'Łódź', "
+        "'90-001', 'Piotrkowska 12/3', 'DB', '2020-03-02 00:00:00');\n"
+        "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, POST_CODE, "
+        "STREET, INSTITUTION, ORDER_DATE) VALUES (8, '1001', 500, '500', 'Fotel', 1, 'Łódź', "
+        "'90-001', 'Piotrkowska 12/3', 'DB', '2020-03-01 23:59:59.9999');\n"));
+    chooseAllSales();
+    StoredProc& orders = c.ibcspGetWorkersOrders;
+    orders.open();
+    QStringList asTheProcedureWrites;
+    readListRows(orders, QStringLiteral("COUNT_WORKER_ORDERS_TO_RETURN"), [&](StoredProc& o) {
+        asTheProcedureWrites << o.asString(QStringLiteral("DATE_TO_RETURN"));
+    });
+    QStringList shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown << grid.cellText(r, SellsDate);
+    EXPECT_EQ(shown, asTheProcedureWrites);
+    EXPECT_EQ(shown.mid(6), (QStringList{"02.03.2020 00:00:00", "01.03.2020 23:59:59"}));
+    EXPECT_TRUE(gridCsv(grid).contains("\r\n\"Fotel\";\"Czerwona\";\"500\";\"1\";"
+                                       "\"01.03.2020 23:59:59\";\"Łukasz\""));
+
+    grid.sortByColumn(SellsDate, Qt::DescendingOrder);
+    const DisplayedGrid sorted(grid);
+    QStringList latestFirst;
+    for (int r = 0; r < sorted.rowCount(); ++r)
+        latestFirst << sorted.text(r, SellsDate).left(10);
+    EXPECT_EQ(latestFirst, (QStringList{"02.03.2020", "01.03.2020", "01.03.2020", "29.02.2020",
+                                        "10.02.2020", "01.02.2020", "15.01.2020", "21.11.2019"}));
 }
 
 TEST_F(SalesReportTest, MissingRosterAndProductsAreReportedOncePerFill) {
