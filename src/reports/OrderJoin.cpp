@@ -1,5 +1,7 @@
 #include "reports/OrderJoin.h"
 
+#include <algorithm>
+
 namespace {
 
 std::size_t tableSize(std::size_t expected) {
@@ -33,7 +35,7 @@ const typename OrderJoin::Index<Row>::Entry& OrderJoin::Index<Row>::probe(QStrin
     const std::size_t mask = entries.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Entry& e = entries[i];
-        if (!e.row || (e.hash == hash && QStringView(e.key, e.size) == key))
+        if (!e.row || (e.hash == hash && e.keyView() == key))
             return e;
     }
 }
@@ -41,7 +43,12 @@ const typename OrderJoin::Index<Row>::Entry& OrderJoin::Index<Row>::probe(QStrin
 template <typename Row> void OrderJoin::Index<Row>::insert(const QString& key, const Row* row) {
     const std::size_t hash = hashOf(key);
     Entry& e = const_cast<Entry&>(probe(key, hash));
-    e = {hash, key.constData(), key.size(), row};
+    e.hash = hash;
+    e.row = row;
+    e.key = key.constData();
+    e.size = key.size();
+    if (e.size <= Entry::inlineSize)
+        std::copy(key.utf16(), key.utf16() + e.size, e.shortKey);
 }
 
 template <typename Row> const Row* OrderJoin::Index<Row>::find(QStringView key) const {

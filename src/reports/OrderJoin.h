@@ -35,13 +35,22 @@ private:
         const Row* find(QStringView key) const;
 
     private:
-        // The key's characters are kept in the entry (the roster and the table keep them
-        // alive), so a probe reads them without going through the QString first.
+        // A short key (an identifier, a product number) is copied into the entry, so that a
+        // probe compares it without a second trip to memory: during a fill the database's
+        // fetch leaves little of the table's texts in the cache. A longer key is read where the
+        // roster or the table keeps it.
         struct Entry {
+            static constexpr qsizetype inlineSize = 8;
+
             std::size_t hash = 0;
+            const Row* row = nullptr; // nullptr: a free entry
             const QChar* key = nullptr;
             qsizetype size = 0;
-            const Row* row = nullptr; // nullptr: a free entry
+            char16_t shortKey[inlineSize] = {};
+
+            QStringView keyView() const {
+                return size <= inlineSize ? QStringView(shortKey, size) : QStringView(key, size);
+            }
         };
         const Entry& probe(QStringView key, std::size_t hash) const;
 

@@ -28,14 +28,16 @@ const Product* scannedProduct(const ProductTable& products, const QString& code)
 }
 
 // Keys drawn from a small pool, so that duplicates, matches on either reference number, keys
-// differing only in letter case or a blank, and the empty text all occur often.
+// differing only in letter case or a blank, the empty text, and keys too long to be kept in a
+// table entry all occur often.
 class KeyPool {
 public:
     explicit KeyPool(unsigned seed)
         : random(seed) {}
 
     QString key() {
-        static const QStringList shapes = {"%1", "P-%1", "p-%1", "%1 ", "0%1", ""};
+        static const QStringList shapes = {"%1",  "P-%1", "p-%1",         "%1 ",
+                                           "0%1", "",     "Pracownik %1", "Pracownik %1 "};
         const QString shape = shapes[pick(shapes.size())];
         return shape.isEmpty() ? shape : shape.arg(pick(12));
     }
