@@ -37,10 +37,51 @@ std::array<char16_t, 256> decodeTable(const QString& codePage) {
     return table;
 }
 
+// The pieces of a pattern whose every field is a number (d dd M MM yy yyyy H HH h hh m mm s ss
+// zzz; h is the 24-hour clock as no AM/PM marker is allowed) between separators that are not
+// letters; nothing for any other pattern.
+template <typename Piece> std::vector<Piece> numericPieces(const QString& pattern) {
+    struct Field {
+        QStringView token;
+        char16_t field;
+        int width;
+    };
+    static const Field fields[] = {
+        {u"yyyy", u'y', 4}, {u"yy", u'Y', 2}, {u"zzz", u'z', 3}, {u"dd", u'd', 2}, {u"MM", u'M', 2},
+        {u"HH", u'H', 2},   {u"hh", u'H', 2}, {u"mm", u'm', 2},  {u"ss", u's', 2}, {u"d", u'd', 1},
+        {u"M", u'M', 1},    {u"H", u'H', 1},  {u"h", u'H', 1},   {u"m", u'm', 1},  {u"s", u's', 1},
+    };
+    std::vector<Piece> pieces;
+    const QStringView rest(pattern);
+    for (qsizetype at = 0; at < rest.size();) {
+        const QChar c = rest[at];
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            pieces.push_back({0, 0, c.unicode()});
+            ++at;
+            continue;
+        }
+        const Field* found = nullptr;
+        for (const Field& f : fields)
+            if (rest.mid(at).startsWith(f.token) &&
+                (at + f.token.size() == rest.size() || rest[at + f.token.size()] != c)) {
+                found = &f;
+                break;
+            }
+        if (!found)
+            return {};
+        pieces.push_back({found->field, found->width, 0});
+        at += found->token.size();
+    }
+    if (pieces.size() > 16) // longer than any date and time; the text below holds 16 pieces
+        return {};
+    return pieces;
+}
+
 } // namespace
 
 Regional::Regional(Format format)
-    : fmt(std::move(format))
+    : dateTimePieces(numericPieces<Piece>(format.shortDate + QLatin1Char(' ') + format.longTime))
+    , fmt(std::move(format))
     , byteToUnicode(decodeTable(fmt.codePage)) {
     for (int b = 255; b >= 0; --b) // the lowest byte wins where two decode alike
         unicodeToByte.insert(byteToUnicode[b], static_cast<char>(b));
@@ -89,7 +130,55 @@ QString Regional::formatDateTime(const QDateTime& dateTime) const {
 }
 
 QString Regional::formatDateTime(const QDate& date, const QTime& time) const {
-    return date.toString(fmt.shortDate) + QLatin1Char(' ') + time.toString(fmt.longTime);
+    // Four-digit years only: Qt has its own ways with the others.
+    if (dateTimePieces.empty() || date.year() < 1000 || date.year() > 9999 || !time.isValid())
+        return date.toString(fmt.shortDate) + QLatin1Char(' ') + time.toString(fmt.longTime);
+    char16_t text[16 * 4]; // a piece writes at most four characters
+    int length = 0;
+    for (const Piece& p : dateTimePieces) {
+        if (!p.field) {
+            text[length++] = p.literal;
+            continue;
+        }
+        int value = 0;
+        switch (p.field) {
+        case u'd':
+            value = date.day();
+            break;
+        case u'M':
+            value = date.month();
+            break;
+        case u'y':
+            value = date.year();
+            break;
+        case u'Y':
+            value = date.year() % 100;
+            break;
+        case u'H':
+            value = time.hour();
+            break;
+        case u'm':
+            value = time.minute();
+            break;
+        case u's':
+            value = time.second();
+            break;
+        case u'z':
+            value = time.msec();
+            break;
+        }
+        char digits[8];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (; n < p.width; ++n)
+            digits[n] = '0';
+        while (n > 0)
+            text[length++] = static_cast<char16_t>(digits[--n]);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
 QString Regional::formatLongDate(const QDate& date) const {

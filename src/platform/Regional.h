@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // The workstation's regional settings: how numbers and dates are written as text and which
 // 8-bit code page text travels in. Every number/date <-> text conversion goes through here, so
@@ -59,6 +60,16 @@ public:
 
 private:
     void decodeAnsi(std::string_view bytes, QChar* to) const;
+
+    // A date-and-time pattern of numbers and separators only, taken apart once: a report's
+    // million purchase times are written from it digit by digit, where Qt would read the
+    // pattern again for every one of them. Empty for a pattern with anything else in it.
+    struct Piece {
+        char16_t field; // 'd', 'M', 'y', 'H', 'm', 's', 'z', or 0 for the literal
+        int width;      // digits; 1 means as many as the value needs
+        char16_t literal;
+    };
+    std::vector<Piece> dateTimePieces;
 
     Format fmt;
     std::array<char16_t, 256> byteToUnicode{};

@@ -37,6 +37,29 @@ TEST(RegionalTest, DatesUsePolishPatterns) {
     EXPECT_FALSE(pl.parseDate(QStringLiteral("2026-03-07")).isValid());
 }
 
+// Purchase times are written digit by digit from the patterns taken apart once; whatever the
+// workstation's patterns, the text must be the one Qt writes from them.
+TEST(RegionalTest, PurchaseTimesReadAsQtWritesThem) {
+    const std::pair<const char*, const char*> patterns[] = {
+        {"dd.MM.yyyy", "HH:mm:ss"},     {"d.M.yy", "H:m:s"},         {"yyyy-MM-dd", "hh:mm:ss.zzz"},
+        {"M/d/yyyy", "h:mm"},           {"dd MMM yyyy", "HH:mm:ss"}, {"dd.MM.yyyy", "hh:mm AP"},
+        {"'dnia' dd.MM.yyyy", "HH:mm"},
+    };
+    const std::pair<QDate, QTime> moments[] = {
+        {QDate(2026, 3, 7), QTime(9, 5, 2)}, {QDate(2026, 12, 31), QTime(23, 59, 59, 999)},
+        {QDate(1899, 12, 30), QTime(0, 0)},  {QDate(2000, 1, 1), QTime(12, 0, 0, 7)},
+        {QDate(999, 5, 4), QTime(1, 2, 3)},  {QDate(2026, 3, 7), QTime()},
+    };
+    for (const auto& [date, time] : patterns) {
+        const Regional r({QChar(','), QString::fromLatin1(date), QString::fromLatin1(time),
+                          QStringLiteral("WINDOWS-1250")});
+        for (const auto& [d, t] : moments)
+            EXPECT_EQ(r.formatDateTime(d, t), d.toString(QString::fromLatin1(date)) + u' ' +
+                                                  t.toString(QString::fromLatin1(time)))
+                << date << ' ' << time << ' ' << d.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(RegionalTest, CodePageKeepsPolishLettersAndMarksTheRest) {
     const QString polish = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
     const QByteArray bytes = pl.toAnsi(polish);
