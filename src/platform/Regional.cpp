@@ -37,50 +37,10 @@ std::array<char16_t, 256> decodeTable(const QString& codePage) {
     return table;
 }
 
-// The pieces of a pattern whose every field is a number (d dd M MM yy yyyy H HH h hh m mm s ss
-// zzz; h is the 24-hour clock as no AM/PM marker is allowed) between separators that are not
-// letters; nothing for any other pattern.
-template <typename Piece> std::vector<Piece> numericPieces(const QString& pattern) {
-    struct Field {
-        QStringView token;
-        char16_t field;
-        int width;
-    };
-    static const Field fields[] = {
-        {u"yyyy", u'y', 4}, {u"yy", u'Y', 2}, {u"zzz", u'z', 3}, {u"dd", u'd', 2}, {u"MM", u'M', 2},
-        {u"HH", u'H', 2},   {u"hh", u'H', 2}, {u"mm", u'm', 2},  {u"ss", u's', 2}, {u"d", u'd', 1},
-        {u"M", u'M', 1},    {u"H", u'H', 1},  {u"h", u'H', 1},   {u"m", u'm', 1},  {u"s", u's', 1},
-    };
-    std::vector<Piece> pieces;
-    const QStringView rest(pattern);
-    for (qsizetype at = 0; at < rest.size();) {
-        const QChar c = rest[at];
-        if (!c.isLetter() && c != QLatin1Char('\'')) {
-            pieces.push_back({0, 0, c.unicode()});
-            ++at;
-            continue;
-        }
-        const Field* found = nullptr;
-        for (const Field& f : fields)
-            if (rest.mid(at).startsWith(f.token) &&
-                (at + f.token.size() == rest.size() || rest[at + f.token.size()] != c)) {
-                found = &f;
-                break;
-            }
-        if (!found)
-            return {};
-        pieces.push_back({found->field, found->width, 0});
-        at += found->token.size();
-    }
-    if (pieces.size() > 16) // longer than any date and time; the text below holds 16 pieces
-        return {};
-    return pieces;
-}
-
 } // namespace
 
 Regional::Regional(Format format)
-    : dateTimePieces(numericPieces<Piece>(format.shortDate + QLatin1Char(' ') + format.longTime))
+    : dateTimePieces(numericPieces(format.shortDate + QLatin1Char(' ') + format.longTime))
     , fmt(std::move(format))
     , byteToUnicode(decodeTable(fmt.codePage)) {
     for (int b = 255; b >= 0; --b) // the lowest byte wins where two decode alike
@@ -127,6 +87,46 @@ QString Regional::formatDate(const QDate& date) const {
 
 QString Regional::formatDateTime(const QDateTime& dateTime) const {
     return dateTime.toString(fmt.shortDate + QLatin1Char(' ') + fmt.longTime);
+}
+
+// The pieces of a pattern whose every field is a number (d dd M MM yy yyyy H HH h hh m mm s ss
+// zzz; h is the 24-hour clock as no AM/PM marker is allowed) between separators that are not
+// letters; nothing for any other pattern.
+std::vector<Regional::Piece> Regional::numericPieces(const QString& pattern) {
+    struct Field {
+        QStringView token;
+        char16_t field;
+        int width;
+    };
+    static const Field fields[] = {
+        {u"yyyy", u'y', 4}, {u"yy", u'Y', 2}, {u"zzz", u'z', 3}, {u"dd", u'd', 2}, {u"MM", u'M', 2},
+        {u"HH", u'H', 2},   {u"hh", u'H', 2}, {u"mm", u'm', 2},  {u"ss", u's', 2}, {u"d", u'd', 1},
+        {u"M", u'M', 1},    {u"H", u'H', 1},  {u"h", u'H', 1},   {u"m", u'm', 1},  {u"s", u's', 1},
+    };
+    std::vector<Piece> pieces;
+    const QStringView rest(pattern);
+    for (qsizetype at = 0; at < rest.size();) {
+        const QChar c = rest[at];
+        if (!c.isLetter() && c != QLatin1Char('\'')) {
+            pieces.push_back({0, 0, c.unicode()});
+            ++at;
+            continue;
+        }
+        const Field* found = nullptr;
+        for (const Field& f : fields)
+            if (rest.mid(at).startsWith(f.token) &&
+                (at + f.token.size() == rest.size() || rest[at + f.token.size()] != c)) {
+                found = &f;
+                break;
+            }
+        if (!found)
+            return {};
+        pieces.push_back({found->field, found->width, 0});
+        at += found->token.size();
+    }
+    if (pieces.size() > 16) // longer than any date and time; the text below holds 16 pieces
+        return {};
+    return pieces;
 }
 
 QString Regional::formatDateTime(const QDate& date, const QTime& time) const {

@@ -69,6 +69,7 @@ private:
         int width;      // digits; 1 means as many as the value needs
         char16_t literal;
     };
+    static std::vector<Piece> numericPieces(const QString& pattern);
     std::vector<Piece> dateTimePieces;
 
     Format fmt;

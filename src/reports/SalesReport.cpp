@@ -265,6 +265,7 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
     const WaitCursor busy;
     GridUpdate update(grid.gridModel());
     int done = 0;
+    bool whole = true;
     try {
         // The announced rows are made at once rather than grown one by one; those left unread
         // (a count that was too high, a stop, a failure) go again below.
@@ -277,11 +278,10 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
             return progress->advance(++done);
         });
     } catch (const std::exception&) {
-        grid.setRowCount(done);
-        return false;
+        whole = false;
     }
     grid.setRowCount(done);
-    return true;
+    return whole;
 }
 
 // Shown once per fill, before its first row: the rows then lack the buyer's or the product's
