@@ -65,7 +65,11 @@ public:
 
 private:
     qreal columnWidth(int c) const { return columnLeft[c + 1] - columnLeft[c]; }
-    qreal textRoom(int c) const { return columnWidth(c) - 2 * mm(paddingMm); }
+    qreal textRoom(int c) const { return textRoomIn(columnWidth(c)); }
+    // A column's edges are sums of shares of the page, so one given exactly its longest word may
+    // come out a hair narrower than the word: the word must not lose its last letter to that.
+    // Half a layout dot is far below anything a printer shows.
+    static qreal textRoomIn(qreal cellWidth) { return cellWidth - 2 * mm(paddingMm) + 0.5; }
     float& measured(int row, int c) {
         return cellWidth[static_cast<std::size_t>(row) * shown.columnCount() + c];
     }
@@ -207,7 +211,7 @@ void GridPrinter::Layout::paintText(QPainter& painter, const QString& text, floa
                                     const QRectF& cell, bool right, const QFont& font,
                                     const TextWidths& widths) const {
     painter.setFont(font);
-    const qreal room = cell.width() - 2 * mm(paddingMm);
+    const qreal room = textRoomIn(cell.width());
     qreal baseline = cell.top() + mm(paddingMm) + widths.ascent();
     auto drawLine = [&](QStringView line, qreal lineWidth) {
         const qreal x =

@@ -313,6 +313,31 @@ TEST_F(GridPrinterTest, APdfReadsBackAsTypedAndStaysInsideThePage) {
     EXPECT_GT(gridInk, 1000) << "the page is blank";
 }
 
+// Columns that get exactly their longest word (the page has room for every word, not for every
+// line) must still print that word whole: their edges are sums of shares of the page.
+TEST_F(GridPrinterTest, AColumnGivenItsLongestWordPrintsItWhole) {
+    grid.setColumns(allSellsColumns());
+    const QStringList rows[] = {
+        {"Łóżko kontynentalne Świtezianka 160", "Welur Magic Velvet 2216", "31005", "1",
+         "04.08.2026 09:12:00", "Jan", "KOWALSKI", "Łódź", "90-001", "Piotrkowska 12/3", "DB"},
+        {"Fotel obrotowy Żuraw", "Mikrofaza Enjoy 16", "31009", "1", "05.10.2026 10:17:00", "Jan",
+         "KOWALSKI", "Łódź", "90-001", "Piotrkowska 12/3", "DB"},
+    };
+    for (const QStringList& row : rows) {
+        const int r = grid.appendRow();
+        for (int c = 0; c < row.size(); ++c)
+            grid.setCell(r, c, row[c]);
+    }
+    GridPrinter(grid, dxcpPrintGridReportForSellsLink2()).writePdf(pdf);
+
+    const QStringList words =
+        pdfPageText(pdf, 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const char* caption : {"NAZWA", "ILOŚĆ", "IMIE", "NAZWISKO", "ADRES", "ULICA", "ZAKŁAD"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(caption))) << caption;
+    for (const char* cell : {"kontynentalne", "KOWALSKI", "Piotrkowska", "04.08.2026"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(cell))) << cell;
+}
+
 } // namespace
 
 #include "GridPrinterTest.moc"
