@@ -5,9 +5,9 @@
 
 #include "catalogue/ArticleCsvReader.h"
 #include "catalogue/ArticleImport.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
+#include "grid/GridView.h"
 #include "support/BenchSupport.h"
 #include "support/ScriptedDialogs.h"
 

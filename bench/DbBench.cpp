@@ -1,8 +1,8 @@
 // The stored-procedure layer against the bare Firebird OO API on the same embedded database:
 // one write + commit, and reading 100,000 rows x 10 columns as text.
 
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/Regional.h"
 #include "support/BenchSupport.h"
 
 #include <ibase.h>

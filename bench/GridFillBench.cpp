@@ -1,7 +1,7 @@
 // Filling and sorting an unbound grid the size of a large sales report: 100,000 rows of 11
 // columns (10 texts, 1 number), on a view that is shown, in one update.
-#include "platform/GridUpdate.h"
-#include "platform/GridView.h"
+#include "grid/GridUpdate.h"
+#include "grid/GridView.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>

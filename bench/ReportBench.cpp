@@ -6,17 +6,17 @@
 // VmHWM: run one size alone (--benchmark_filter=AllSellsFill/1000000) to read the till's own
 // peak for it; the export and preview figures are peaks above the filled grid.
 
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/GridPrinter.h"
-#include "platform/GridView.h"
-#include "platform/QtDialogs.h"
-#include "platform/Regional.h"
-#include "platform/ReportPreview.h"
+#include "grid/GridPrinter.h"
+#include "grid/GridView.h"
+#include "grid/ReportPreview.h"
 #include "reports/GridCsv.h"
 #include "reports/OrderJoin.h"
 #include "reports/ReportLinks.h"
 #include "reports/SalesReport.h"
 #include "support/BenchSupport.h"
+#include "ui/QtDialogs.h"
 
 #include <ibase.h>
 

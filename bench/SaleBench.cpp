@@ -5,9 +5,9 @@
 // database (forced writes on, as the till's).
 
 #include "app/TfMainPanel.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
+#include "grid/GridView.h"
 #include "support/BenchSupport.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,8 +1,8 @@
 // The purchase statement of a 10-row basket: drawing the A4 page at 540 dpi, encoding it as
 // JPEG, and the whole statement (server date, drawing, encoding, writing the file).
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/JpegWriter.h"
-#include "platform/Regional.h"
+#include "sale/JpegWriter.h"
 #include "sale/Statement.h"
 #include "support/BenchSupport.h"
 

@@ -1,8 +1,8 @@
 #include "support/BenchSupport.h"
 
+#include "core/Regional.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "platform/Regional.h"
 
 #include <QApplication>
 #include <QProcess>

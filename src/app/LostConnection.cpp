@@ -1,9 +1,9 @@
 #include "app/LostConnection.h"
 
+#include "core/TillLog.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "platform/Dialogs.h"
-#include "platform/TillLog.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool tellLostConnection(Dialogs& dialogs, Connection& connection, const std::exc
     // What was written and what waits is what the shop needs afterwards, so the log keeps it as
     // the cashier read it (a question box, unlike an error box, logs nothing of itself).
     tillLog::write(QStringLiteral("ERROR"), text);
-    if (dialogs.myMessageDialog(text, {retry, QStringLiteral("OK")}) != 6)
+    if (dialogs.myMessageDialog(text, {retry, QStringLiteral("OK")}) != ModalResult::Yes)
         return true;
     try {
         connection.reconnectIfLost();

@@ -4,12 +4,12 @@
 
 #include "app/TfMainPanel.h"
 
-#include "platform/Dialogs.h"
-#include "platform/SlotGuard.h"
 #include "sale/Buyer.h"
 #include "sale/Finalisation.h"
 #include "sale/Statement.h"
 #include "sale/StatementButton.h"
+#include "ui/Dialogs.h"
+#include "ui/SlotGuard.h"
 #include "workers/TfEditWorkerData.h"
 
 #include <QPushButton>

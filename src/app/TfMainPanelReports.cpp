@@ -5,9 +5,9 @@
 
 #include "catalogue/ArticleImport.h"
 #include "catalogue/PriceCorrection.h"
-#include "platform/SlotGuard.h"
 #include "reports/GridReportExport.h"
 #include "reports/SalesReport.h"
+#include "ui/SlotGuard.h"
 
 #include <QDateEdit>
 #include <QPushButton>

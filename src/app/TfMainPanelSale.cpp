@@ -4,13 +4,13 @@
 
 #include "app/TfMainPanel.h"
 
-#include "platform/Dialogs.h"
-#include "platform/GridView.h"
-#include "platform/SlotGuard.h"
+#include "grid/GridView.h"
 #include "sale/Basket.h"
 #include "sale/EarlierPurchases.h"
 #include "sale/LabelCode.h"
 #include "sale/ProductDetails.h"
+#include "ui/Dialogs.h"
+#include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "app/TillStart.h"
 
 #include "app/TfMainPanel.h"
+#include "core/TillLog.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
-#include "platform/Dialogs.h"
-#include "platform/TillLog.h"
+#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

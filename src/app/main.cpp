@@ -4,15 +4,15 @@
 #include "app/CommandLine.h"
 #include "app/TfMainPanel.h"
 #include "app/TillStart.h"
+#include "core/CoreDumps.h"
+#include "core/Regional.h"
+#include "core/TerminationSignals.h"
+#include "core/TillLog.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
-#include "platform/CoreDumps.h"
-#include "platform/KeyboardReturn.h"
-#include "platform/QtDialogs.h"
-#include "platform/Regional.h"
-#include "platform/ScannerGuard.h"
-#include "platform/TerminationSignals.h"
-#include "platform/TillLog.h"
+#include "ui/KeyboardReturn.h"
+#include "ui/QtDialogs.h"
+#include "ui/ScannerGuard.h"
 
 #include <QApplication>
 #include <QDir>

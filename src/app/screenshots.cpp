@@ -2,11 +2,11 @@
 // fresh copy of the demo database. Run by scripts/screenshots under a virtual X server.
 
 #include "app/TfMainPanel.h"
+#include "core/Regional.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
-#include "platform/Dialogs.h"
-#include "platform/MyMessageDialog.h"
-#include "platform/Regional.h"
+#include "ui/Dialogs.h"
+#include "ui/MyMessageDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "catalogue/ArticleCsvReader.h"
 
 #include "catalogue/CsvError.h"
-#include "platform/Regional.h"
+#include "core/Regional.h"
 
 #include <QFile>
 

@@ -1,13 +1,13 @@
 #include "catalogue/ArticleImport.h"
 
 #include "catalogue/ArticleCsvReader.h"
+#include "core/Convert.h"
+#include "core/Regional.h"
+#include "core/TillLog.h"
 #include "db/DbComponents.h"
-#include "platform/Convert.h"
-#include "platform/Dialogs.h"
-#include "platform/GridUpdate.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
-#include "platform/TillLog.h"
+#include "grid/GridUpdate.h"
+#include "grid/GridView.h"
+#include "ui/Dialogs.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GridColumn.h"
+#include "grid/GridColumn.h"
 
 #include <QList>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "catalogue/PriceCorrection.h"
 
+#include "core/NumberTest.h"
+#include "core/Regional.h"
+#include "core/TillLog.h"
 #include "db/DbComponents.h"
-#include "platform/Dialogs.h"
-#include "platform/GridUpdate.h"
-#include "platform/GridView.h"
-#include "platform/NumberTest.h"
-#include "platform/Regional.h"
-#include "platform/TillLog.h"
-#include "platform/WaitCursor.h"
+#include "grid/GridUpdate.h"
+#include "grid/GridView.h"
 #include "sale/GrossPrice.h"
+#include "ui/Dialogs.h"
+#include "ui/WaitCursor.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "db/Backup.h"
 
+#include "core/Regional.h"
 #include "db/ConnectionSettings.h"
 #include "db/Firebird.h"
 #include "db/Schema.h"
-#include "platform/Regional.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "db/Connection.h"
 
+#include "core/Regional.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
-#include "platform/Regional.h"
 
 #include <ibase.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TillLog.h"
+#include "core/TillLog.h"
 
 #include <QString>
 

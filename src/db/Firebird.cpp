@@ -1,6 +1,6 @@
 #include "db/Firebird.h"
 
-#include "platform/Regional.h"
+#include "core/Regional.h"
 
 #include <ibase.h>
 

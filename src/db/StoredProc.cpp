@@ -1,9 +1,9 @@
 #include "db/StoredProc.h"
 
+#include "core/Regional.h"
 #include "db/Connection.h"
 #include "db/InputTooLong.h"
 #include "db/Transaction.h"
-#include "platform/Regional.h"
 
 #include <ibase.h>
 

@@ -4,11 +4,11 @@
 // the server owns the file.
 
 #include "Version.h"
+#include "core/Regional.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
-#include "platform/Regional.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

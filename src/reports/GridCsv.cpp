@@ -1,8 +1,8 @@
 #include "reports/GridCsv.h"
 
-#include "platform/DisplayedGrid.h"
-#include "platform/SafeFileName.h"
-#include "platform/SafeFileWriter.h"
+#include "core/SafeFileName.h"
+#include "core/SafeFileWriter.h"
+#include "grid/DisplayedGrid.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "reports/GridReportExport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/GridView.h"
-#include "platform/MyMessageDialog.h"
-#include "platform/TillLog.h"
-#include "platform/WaitCursor.h"
+#include "core/TillLog.h"
+#include "grid/GridView.h"
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
+#include "ui/Dialogs.h"
+#include "ui/MyMessageDialog.h"
+#include "ui/WaitCursor.h"
 
 #include <QDir>
 

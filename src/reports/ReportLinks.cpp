@@ -1,6 +1,6 @@
 #include "reports/ReportLinks.h"
 
-#include "platform/Regional.h"
+#include "core/Regional.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GridPrinter.h"
+#include "grid/GridPrinter.h"
 
 class QDateTime;
 class Regional;

@@ -1,13 +1,13 @@
 #include "reports/SalesReport.h"
 
 #include "db/DbComponents.h"
-#include "platform/Dialogs.h"
-#include "platform/GridUpdate.h"
-#include "platform/GridView.h"
-#include "platform/WaitCursor.h"
+#include "grid/GridUpdate.h"
+#include "grid/GridView.h"
 #include "reports/OrderJoin.h"
 #include "reports/ReportLinks.h"
 #include "sale/LabelCode.h"
+#include "ui/Dialogs.h"
+#include "ui/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>

@@ -1,8 +1,8 @@
 #include "sale/Basket.h"
 
-#include "platform/Convert.h"
-#include "platform/GridView.h"
-#include "platform/NumberTest.h"
+#include "core/Convert.h"
+#include "core/NumberTest.h"
+#include "grid/GridView.h"
 
 bool hasRow(const Basket& basket, const QString& productName, const QString& productLabel) {
     for (const BasketRow& row : basket)

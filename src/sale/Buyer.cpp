@@ -1,6 +1,6 @@
 #include "sale/Buyer.h"
 
-#include "platform/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QLineEdit>
 

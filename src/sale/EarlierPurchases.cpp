@@ -1,8 +1,8 @@
 #include "sale/EarlierPurchases.h"
 
+#include "core/Convert.h"
+#include "core/TillLog.h"
 #include "db/DbComponents.h"
-#include "platform/Convert.h"
-#include "platform/TillLog.h"
 
 #include <QDateTime>
 

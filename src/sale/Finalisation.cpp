@@ -1,9 +1,9 @@
 #include "sale/Finalisation.h"
 
+#include "core/TillLog.h"
 #include "db/DbComponents.h"
 #include "db/InputTooLong.h"
-#include "platform/GridView.h"
-#include "platform/TillLog.h"
+#include "grid/GridView.h"
 #include "sale/LabelCode.h"
 
 #include <iberror.h>

@@ -1,6 +1,6 @@
 #include "sale/GrossPrice.h"
 
-#include "platform/Regional.h"
+#include "core/Regional.h"
 
 #include <cmath>
 #include <stdexcept>

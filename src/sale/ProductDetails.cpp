@@ -1,7 +1,7 @@
 #include "sale/ProductDetails.h"
 
 #include "db/StoredProc.h"
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "sale/GrossPrice.h"
 
 namespace {

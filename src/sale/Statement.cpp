@@ -1,12 +1,12 @@
 #include "sale/Statement.h"
 
+#include "core/SafeFileName.h"
+#include "core/SafeFileWriter.h"
+#include "core/TillLog.h"
 #include "db/DbComponents.h"
-#include "platform/Dialogs.h"
-#include "platform/JpegWriter.h"
-#include "platform/SafeFileName.h"
-#include "platform/SafeFileWriter.h"
-#include "platform/TillLog.h"
+#include "sale/JpegWriter.h"
 #include "sale/StatementPrinter.h"
+#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

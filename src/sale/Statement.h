@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Regional.h"
+#include "core/Regional.h"
 #include "sale/Basket.h"
 
 #include <QDate>

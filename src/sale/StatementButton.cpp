@@ -1,10 +1,10 @@
 #include "sale/StatementButton.h"
 
 #include "db/DbComponents.h"
-#include "platform/Dialogs.h"
 #include "sale/Buyer.h"
 #include "sale/Finalisation.h"
 #include "sale/Statement.h"
+#include "ui/Dialogs.h"
 
 StatementButton::StatementButton(Dialogs& dialogs, DbComponents& db,
                                  const WorkerRoster& arrayWithDataOfWorkers,

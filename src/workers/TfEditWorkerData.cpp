@@ -1,8 +1,8 @@
 #include "workers/TfEditWorkerData.h"
 
-#include "platform/GridPanel.h"
-#include "platform/GridView.h"
-#include "platform/SlotGuard.h"
+#include "grid/GridPanel.h"
+#include "grid/GridView.h"
+#include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
 

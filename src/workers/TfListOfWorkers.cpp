@@ -1,10 +1,10 @@
 #include "workers/TfListOfWorkers.h"
 
-#include "platform/Dialogs.h"
-#include "platform/GridPanel.h"
-#include "platform/GridUpdate.h"
-#include "platform/GridView.h"
-#include "platform/SlotGuard.h"
+#include "grid/GridPanel.h"
+#include "grid/GridUpdate.h"
+#include "grid/GridView.h"
+#include "ui/Dialogs.h"
+#include "ui/SlotGuard.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TillState.h"
 

@@ -33,7 +33,7 @@ TEST(FinalizeSellTest, WithAnEmptyWorkerIdFieldThePressOnlyAsksForTheId) {
     EXPECT_EQ(sale.basketLabels(), QStringList{"31009"});
 
     // The next press sells to that worker.
-    sale.answer(7, 7);
+    sale.answer(ModalResult::No, ModalResult::No);
     sale.finalize();
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
 }
@@ -90,7 +90,7 @@ TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
     ASSERT_EQ(sale.basketLabels(), (QStringList{"A/123/7", "A/123/7", "A/123/7", "31009"}));
     sale.buyer(QStringLiteral("P-1001")); // Jan Kowalski by his second number
 
-    sale.answer(6, 6);
+    sale.answer(ModalResult::Yes, ModalResult::Yes);
     sale.finalize();
     const QString folderMessage =
         QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, w której "
@@ -133,7 +133,7 @@ TEST(FinalizeSellTest, TheEditorHandsBackAndNoToTheLastQuestionWritesNothing) {
     EXPECT_EQ(sale.newlyShown(), (QStringList{incomplete, incomplete}));
     EXPECT_TRUE(sale.editorShown());
 
-    sale.answer(7, 7);
+    sale.answer(ModalResult::No, ModalResult::No);
     sale.press(QStringLiteral("CancelButton"));
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
     EXPECT_FALSE(sale.editorShown());
@@ -148,7 +148,7 @@ TEST(FinalizeSellTest, TheEditorHandsBackAndNoToTheLastQuestionWritesNothing) {
     // Checked again, waived again, and sold with the data as the roster has them.
     sale.finalize();
     EXPECT_EQ(sale.newlyShown(), QStringList{incomplete});
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     sale.press(QStringLiteral("CancelButton"));
     const std::vector<SoldOrder> sold = {{"31009", "1", "-", "95-060", "Polna 9", "DB"}};
     EXPECT_EQ(ordersOf(sale.other, QStringLiteral("1007")), sold);
@@ -165,7 +165,7 @@ TEST(FinalizeSellTest, ABasketAskingForMoreThanTheStockIsRefusedBeforeTheStateme
     for (const char* label : {"A/31004/1", "31004"}) {
         sale.scan(QString::fromUtf8(label));
         view->setFocusedRow(view->rowCount() - 1);
-        sale.till.dialogs.answerConfirm(6);
+        sale.till.dialogs.answerConfirm(ModalResult::Yes);
         sale.till.dialogs.answerInput(QStringLiteral("2"));
         sale.press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
     }
@@ -187,9 +187,9 @@ TEST(FinalizeSellTest, ABasketAskingForMoreThanTheStockIsRefusedBeforeTheStateme
     }
 
     view->setFocusedRow(1);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.press(QStringLiteral("DeleteCurrentSummaryPositionButton"));
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     sale.finalize();
     EXPECT_EQ(sale.newlyShown(), (QStringList{QStringLiteral("Czy na pewno usunąć zaznaczoną "
                                                              "pozycję?"),
@@ -210,15 +210,15 @@ TEST(FinalizeSellTest, ARowRefusedWhileWritingStaysAndTheCashierIsToldWhatWasSol
         sale.scan(QString::fromUtf8(label));
     auto* view = sale.till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView1"));
     view->setFocusedRow(1);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.till.dialogs.answerInput(QStringLiteral("3"));
     sale.press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
     ASSERT_EQ(sale.till.window.shoppingBasket()[1].amountToBuy, QStringLiteral("3"));
     sale.buyer(QStringLiteral("1003"));
     sale.newlyShown();
 
-    sale.till.dialogs.answerConfirm(7);
-    sale.till.dialogs.answerConfirm(6, [&] {
+    sale.till.dialogs.answerConfirm(ModalResult::No);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes, [&] {
         StoredProc& elsewhere = sale.other.ibcspWorkersPurchase;
         elsewhere.setParam("I_USER_ID", QStringLiteral("1002"));
         elsewhere.setParam("I_ODWO_ID", QStringLiteral("31004"));
@@ -247,7 +247,7 @@ TEST(FinalizeSellTest, ARowRefusedWhileWritingStaysAndTheCashierIsToldWhatWasSol
 
     sale.till.database.exec(
         QStringLiteral("UPDATE ARTICLES SET AMOUNT = 5 WHERE ODWO_ID = 31004;"));
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     sale.finalize();
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, finishQuestion}));
     EXPECT_EQ(sale.labelsSoldTo(QStringLiteral("1003")),
@@ -262,7 +262,7 @@ TEST(FinalizeSellTest, TheSoldOutUndoAfterASaleOfSeveralArticlesOfOneLabelTakesO
     sale.sellMode();
     sale.scan(QStringLiteral("A/45021/1"));
     sale.buyer(QStringLiteral("1003"));
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     sale.finalize();
     ASSERT_EQ(sale.labelsSoldTo(QStringLiteral("1003")),
               (QStringList{"A/45021/1", "A/45021/1", "A/45021/1"}));
@@ -271,8 +271,8 @@ TEST(FinalizeSellTest, TheSoldOutUndoAfterASaleOfSeveralArticlesOfOneLabelTakesO
     sale.newlyShown();
 
     sale.sellMode();
-    sale.till.dialogs.answerConfirm(6);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.scan(QStringLiteral("A/45021/1"));
     EXPECT_EQ(sale.newlyShown(), (QStringList{soldOut, soldOutAgain}));
     EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());

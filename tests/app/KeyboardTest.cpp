@@ -1,9 +1,9 @@
 #include "Sale.h"
 
-#include "platform/FocusFrame.h"
-#include "platform/QtDialogs.h"
-#include "platform/ScannerGuard.h"
+#include "grid/FocusFrame.h"
 #include "support/Keyboard.h"
+#include "ui/QtDialogs.h"
+#include "ui/ScannerGuard.h"
 
 #include <QMessageBox>
 
@@ -61,8 +61,9 @@ TEST(KeyboardTest, ScansAtTheSoldOutQuestionUndoNothing) {
 TEST(KeyboardTest, TheLabelFieldHasTheKeyboardAfterEveryStep) {
     Sale sale;
     Till& till = sale.till;
-    till.dialogs.answerConfirm(7); // start-up asks again for a window shown for the first time
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(
+        ModalResult::No); // start-up asks again for a window shown for the first time
+    till.dialogs.answerConfirm(ModalResult::No);
     till.window.show();
     QApplication::setActiveWindow(&till.window);
     QCoreApplication::processEvents();
@@ -88,7 +89,7 @@ TEST(KeyboardTest, TheLabelFieldHasTheKeyboardAfterEveryStep) {
     QTest::keyClick(basket, Qt::Key_Tab);
     EXPECT_NE(hasKeyboard(), basket);
 
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     auto* remove = till.control<QPushButton>(QStringLiteral("DeleteCurrentSummaryPositionButton"));
     remove->setFocus();
     QTest::keyClick(remove, Qt::Key_Return);
@@ -96,7 +97,7 @@ TEST(KeyboardTest, TheLabelFieldHasTheKeyboardAfterEveryStep) {
     EXPECT_EQ(sale.newlyShown().size(), 1); // the question
     EXPECT_EQ(hasKeyboard(), label) << "after a basket edit";
 
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     auto* sell = till.control<QPushButton>(QStringLiteral("FinalizeSellButton"));
     sell->setFocus();
     QTest::keyClick(sell, Qt::Key_Return);
@@ -113,8 +114,8 @@ namespace {
 struct ShownTill {
     Till till;
     ShownTill() {
-        till.dialogs.answerConfirm(7);
-        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.dialogs.answerConfirm(ModalResult::No);
         till.window.show();
         QApplication::setActiveWindow(&till.window);
         QCoreApplication::processEvents();

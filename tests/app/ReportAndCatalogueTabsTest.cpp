@@ -1,7 +1,7 @@
 #include "Till.h"
 
 #include "catalogue/PriceCorrection.h"
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "reports/SalesReport.h"
 
 #include <QDateEdit>
@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(ReportAndCatalogueTabsTest, StartUpImportsTheChosenFileAndItsErrorsCanBeExported) {
-    till.dialogs.answerConfirm(7); // no roster
-    till.dialogs.answerConfirm(6); // import a file
+    till.dialogs.answerConfirm(ModalResult::No);  // no roster
+    till.dialogs.answerConfirm(ModalResult::Yes); // import a file
     till.dialogs.answerFile(QStringLiteral(TARVIK_SOURCE_DIR "/examples/artykuly-utf8.csv"));
     till.window.FormShow();
 
@@ -50,8 +50,8 @@ TEST_F(ReportAndCatalogueTabsTest, StartUpImportsTheChosenFileAndItsErrorsCanBeE
     ASSERT_EQ(errors->rowCount(), 2); // the demo's own 31001 and the record without AB
 
     // The error list goes out as a CSV file into the current folder.
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::No);
     till.control<QPushButton>(QStringLiteral("GenerateReportImportCSVButton"))->click();
     const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.csv")});
     ASSERT_EQ(files.size(), 1);
@@ -90,8 +90,8 @@ TEST_F(ReportAndCatalogueTabsTest, AllSalesAreListedAndPreviewed) {
     EXPECT_TRUE(till.dialogs.messages().contains(
         QStringLiteral("Program nie posiada pobranych danych pracowników")));
 
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(6); // PDF
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::Yes); // PDF
     generate->click();
     const auto& last = till.dialogs.dialogs().back();
     EXPECT_EQ(last.kind, ScriptedDialogs::Kind::Preview);

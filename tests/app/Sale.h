@@ -2,7 +2,7 @@
 
 #include "Till.h"
 
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "support/SaleRecords.h"
 #include "workers/TfEditWorkerData.h"
 
@@ -42,8 +42,8 @@ struct Sale {
         if (!workers.isEmpty())
             till.database.exec(workers);
         other.ibcdbTRALEX.open(till.database.settings());
-        till.dialogs.answerConfirm(withRoster ? 6 : 7);
-        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(withRoster ? ModalResult::Yes : ModalResult::No);
+        till.dialogs.answerConfirm(ModalResult::No);
         till.window.FormShow();
         newlyShown();
     }

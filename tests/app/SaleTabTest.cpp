@@ -1,7 +1,7 @@
 #include "Till.h"
 
 #include "db/DbComponents.h"
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "sale/Basket.h"
 #include "sale/EarlierPurchases.h"
 #include "sale/LabelCode.h"
@@ -244,7 +244,7 @@ TEST_F(SaleTabTest, ArticlesOutOfStockAreNotAdded) {
     expectBasket({});
 
     // The sold-out armchair of 45020 is offered for a rollback, declined; the others join.
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(ModalResult::No);
     scan(QStringLiteral("A/45020/1"));
     EXPECT_EQ(till.dialogs.shown(), QStringList{soldOut});
     expectBasket({line("Narożnik Bałtyk lewy", "A/45020/1", "1", "1"),
@@ -257,7 +257,8 @@ TEST_F(SaleTabTest, DecliningTheSoldOutDialogueUndoesNothing) {
     ASSERT_EQ(before.size(), 2);
     chooseSale();
     // "NIE", the first question closed from its title bar, "TAK" then "NIE".
-    for (const QList<int>& answers : {QList<int>{7}, QList<int>{2}, QList<int>{6, 7}}) {
+    for (const QList<int>& answers : {QList<int>{ModalResult::No}, QList<int>{ModalResult::Cancel},
+                                      QList<int>{ModalResult::Yes, ModalResult::No}}) {
         const qsizetype shownBefore = till.dialogs.shown().size();
         for (int a : answers)
             till.dialogs.answerConfirm(a);
@@ -286,8 +287,8 @@ TEST_F(SaleTabTest, TheSoldOutDialogueRollsBackEveryPurchaseOfTheLatestMoment) {
     ASSERT_EQ(stockOf(QStringLiteral("31005")), QStringList{bed + " = 0"});
 
     chooseSale();
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     scan(QStringLiteral("A/31005/1"));
     EXPECT_EQ(till.dialogs.shown(), QStringList({soldOut, soldOutAgain}));
     expectBasket({});
@@ -313,8 +314,8 @@ TEST_F(SaleTabTest, TheSoldOutUndoTakesThisArticlesPurchaseNotALaterSiblings) {
                            "1003 | A/45020/3 | 01.12.2026 12:00:00"}));
 
     chooseSale();
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     scan(QStringLiteral("A/45020/1"));
     EXPECT_EQ(till.dialogs.shown(), QStringList({soldOut, soldOutAgain}));
     EXPECT_TRUE(till.dialogs.errors().isEmpty());
@@ -330,8 +331,8 @@ TEST_F(SaleTabTest, TheSoldOutUndoTakesThisArticlesPurchaseNotALaterSiblings) {
 // till says so and undoes nothing more, and the scan goes on with the label's other articles.
 TEST_F(SaleTabTest, APurchaseAnotherTillUndidFirstIsNotUndoneAgain) {
     chooseSale();
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(6, [this] {
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::Yes, [this] {
         const QString armchair = QStringLiteral("Fotel Bałtyk");
         const std::vector<qint64> latest =
             latestPurchases(reader.ibcspGetWorkersOrdersID, QStringLiteral("45020"), armchair);
@@ -350,8 +351,8 @@ TEST_F(SaleTabTest, APurchaseAnotherTillUndidFirstIsNotUndoneAgain) {
 TEST_F(SaleTabTest, ASoldOutArticleNeverBoughtHasNothingToRollBack) {
     const qint64 orders = orderCount();
     chooseSale();
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     scan(QStringLiteral("A/31033/1"));
     EXPECT_EQ(till.dialogs.shown(), QStringList({soldOut, soldOutAgain}));
     expectBasket({});
@@ -394,7 +395,7 @@ protected:
     QStringList change(int row, const QString& typed) {
         const int before = int(till.dialogs.shown().size());
         basketGrid->setFocusedRow(row);
-        till.dialogs.answerConfirm(6);
+        till.dialogs.answerConfirm(ModalResult::Yes);
         till.dialogs.answerInput(typed);
         press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
         return till.dialogs.shown().mid(before);
@@ -441,7 +442,7 @@ TEST_F(ChangeAmountTest, TheNewAmountIsCheckedAndKeptAsTyped) {
 TEST_F(ChangeAmountTest, TheRowChangedIsTheOneTheCashierSeesFocusedInASortedView) {
     basketGrid->sortByColumn(BasketName, Qt::AscendingOrder); // Komoda above Szafa
     basketGrid->setCurrentIndex(basketGrid->model()->index(0, 0));
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     till.dialogs.answerInput(QStringLiteral("3"));
     press(QStringLiteral("ChangeAmountOfChoosenProductToSellButton"));
     expectBasket(amounts("1", "3"));
@@ -454,7 +455,7 @@ TEST_F(SaleTabTest, BasketButtonsAskFirstAndNeedARow) {
     // An empty basket: the question, then nothing.
     for (const QString& button : {QStringLiteral("ChangeAmountOfChoosenProductToSellButton"),
                                   QStringLiteral("DeleteCurrentSummaryPositionButton")}) {
-        till.dialogs.answerConfirm(6);
+        till.dialogs.answerConfirm(ModalResult::Yes);
         press(button);
     }
     EXPECT_EQ(till.dialogs.shown(), QStringList({changeQuestion, deleteQuestion}));
@@ -464,7 +465,7 @@ TEST_F(SaleTabTest, BasketButtonsAskFirstAndNeedARow) {
     for (const QString& button : {QStringLiteral("ChangeAmountOfChoosenProductToSellButton"),
                                   QStringLiteral("DeleteCurrentSummaryPositionButton"),
                                   QStringLiteral("CancelCurrentSellingButton")}) {
-        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(ModalResult::No);
         press(button);
     }
     EXPECT_EQ(till.dialogs.shown().mid(2),
@@ -476,7 +477,7 @@ TEST_F(SaleTabTest, RemovingTheMiddleRowKeepsTheOthersInOrder) {
     chooseSale();
     scan(QStringLiteral("A/57310/1"));
     basketGrid->setFocusedRow(1);
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     press(QStringLiteral("DeleteCurrentSummaryPositionButton"));
     const QStringList all = kaszuby("A/57310/1");
     expectBasket({all[0], all[2]});
@@ -495,7 +496,7 @@ TEST_F(SaleTabTest, CancellingTheSaleClearsTheTab) {
     QTest::keyClick(workerIDEdit, Qt::Key_Return);
     QTest::keyClicks(productIDEdit, QStringLiteral("A/1"));
 
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     press(QStringLiteral("CancelCurrentSellingButton"));
     EXPECT_EQ(till.dialogs.shown(), QStringList{cancelQuestion});
     EXPECT_FALSE(till.control<QRadioButton>(QStringLiteral("SellRadioButton"))->isChecked());

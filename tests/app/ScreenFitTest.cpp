@@ -1,6 +1,6 @@
 #include "Till.h"
 
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,8 +43,8 @@ TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
     for (const QRect& area : {QRect(0, 0, 1366, 768 - 32), QRect(0, 0, 1024, 768 - 32)}) {
         const QString size = QStringLiteral("%1x%2").arg(area.width()).arg(area.height());
         Till till;
-        till.dialogs.answerConfirm(7);
-        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.dialogs.answerConfirm(ModalResult::No);
         EXPECT_TRUE(till.window.fitInto(area)); // it is larger than either screen
         till.window.show();
         QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "Till.h"
 
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>

@@ -27,14 +27,14 @@ TEST(TfMainPanelTest, TheTitleBarCloseEndsTheTillOnlyAfterYes) {
     QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
 
     // "NIE", Escape and the question's own title-bar close all keep the till going.
-    for (int answer : {7, 2}) {
+    for (int answer : {ModalResult::No, ModalResult::Cancel}) {
         till.dialogs.answerConfirm(answer);
         EXPECT_FALSE(till.window.close()) << answer;
         EXPECT_TRUE(till.connected()) << answer;
     }
     EXPECT_EQ(ended.count(), 0);
 
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     EXPECT_TRUE(till.window.close());
     EXPECT_FALSE(till.connected());
     EXPECT_EQ(ended.count(), 1);
@@ -51,7 +51,7 @@ TEST(TfMainPanelTest, ATillWhoseDatabaseRefusesToCloseStillEnds) {
     Firebird::ITransaction* stray =
         till.window.dbComponents().ibcdbTRALEX.attachment()->startTransaction(&status, 0, nullptr);
 
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     EXPECT_TRUE(till.window.close());
     EXPECT_EQ(ended.count(), 1);
     ASSERT_EQ(till.dialogs.errors().size(), 1);
@@ -66,7 +66,7 @@ TEST(TfMainPanelTest, ATillOnItsOwnFileKeepsABackupOfTheDayWhenItCloses) {
     {
         Till till;
         till.window.keepDailyBackups(folder);
-        till.dialogs.answerConfirm(6);
+        till.dialogs.answerConfirm(ModalResult::Yes);
         EXPECT_TRUE(till.window.close());
         EXPECT_TRUE(till.dialogs.errors().isEmpty());
     }
@@ -81,7 +81,7 @@ TEST(TfMainPanelTest, ATillOnItsOwnFileKeepsABackupOfTheDayWhenItCloses) {
     Till till;
     QSignalSpy ended(&till.window, &TfMainPanel::tillEnded);
     till.window.keepDailyBackups(blocker.fileName() + QStringLiteral("/backup"));
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     EXPECT_TRUE(till.window.close());
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(till.connected());
@@ -101,7 +101,7 @@ TEST(TfMainPanelTest, TheCloseTabAsksOncePerVisitAfterStartUp) {
     till.startUp();
     EXPECT_EQ(till.currentTab(), till.control(sell));
 
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(ModalResult::No);
     till.showTab(closeTab);
     EXPECT_EQ(till.currentTab(), till.control(closeTab)); // "NIE" leaves the cashier there
     EXPECT_TRUE(till.connected());
@@ -109,7 +109,7 @@ TEST(TfMainPanelTest, TheCloseTabAsksOncePerVisitAfterStartUp) {
     EXPECT_EQ(till.dialogs.shown(), QStringList({rosterQuestion, importQuestion, closeQuestion}));
 
     till.showTab(report);
-    till.dialogs.answerConfirm(6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
     till.showTab(closeTab);
     EXPECT_EQ(till.dialogs.shown().count(closeQuestion), 2);
     EXPECT_FALSE(till.connected());
@@ -163,8 +163,8 @@ TEST(TfMainPanelTest, ShowingATabDisablesItsControlsUntilAChoiceIsMade) {
 
 TEST(TfMainPanelTest, TheWindowStartsUpOnceWhenFirstShown) {
     Till till;
-    till.dialogs.answerConfirm(7);
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.dialogs.answerConfirm(ModalResult::No);
     till.window.show();
     // The sale tab comes up with the window, its basket buttons off until a mode is chosen.
     EXPECT_FALSE(till.control(QStringLiteral("FinalizeSellButton"))->isEnabled());
@@ -192,12 +192,26 @@ const QString partialRoster =
     QStringLiteral("Nie udało załadować się danych wszystkich pracowników");
 
 const StartUp startUps[] = {
-    {"no roster, no import", {}, 7, 7, 0, 0, {rosterQuestion, importQuestion}, sell},
-    {"roster", {}, 6, 7, 46, 0, {rosterQuestion, importQuestion}, sell},
+    {"no roster, no import",
+     {},
+     ModalResult::No,
+     ModalResult::No,
+     0,
+     0,
+     {rosterQuestion, importQuestion},
+     sell},
+    {"roster",
+     {},
+     ModalResult::Yes,
+     ModalResult::No,
+     46,
+     0,
+     {rosterQuestion, importQuestion},
+     sell},
     {"roster failing after three workers",
      QStringLiteral("failing_workers_data.sql"),
-     6,
-     7,
+     ModalResult::Yes,
+     ModalResult::No,
      3,
      1,
      {rosterQuestion, partialRoster, importQuestion},
@@ -205,8 +219,8 @@ const StartUp startUps[] = {
     // The file dialog comes up on the import tab; cancelling it still finishes start-up.
     {"import cancelled",
      {},
-     7,
-     6,
+     ModalResult::No,
+     ModalResult::Yes,
      0,
      1,
      {rosterQuestion, importQuestion, QString(), QStringLiteral("Wybierz plik CSV")},
@@ -223,7 +237,7 @@ TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
                           &QPushButton::clicked);
         till.dialogs.answerConfirm(s.rosterAnswer);
         till.dialogs.answerConfirm(s.importAnswer);
-        if (s.importAnswer == 6)
+        if (s.importAnswer == ModalResult::Yes)
             till.dialogs.answerFile(QString());
         till.window.IfFinalizeSellButtonClickInFMainPanel = true;
         till.window.delayInFinalizeSellButtonClickInFMainPanel = true;
@@ -233,7 +247,7 @@ TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
         EXPECT_EQ(till.dialogs.messages().size(), s.notices);
         EXPECT_EQ(int(till.window.arrayWithDataOfWorkers.size()), s.workers);
         EXPECT_EQ(till.currentTab(), till.control(s.tabAfter));
-        EXPECT_EQ(import.count(), s.importAnswer == 6 ? 1 : 0);
+        EXPECT_EQ(import.count(), s.importAnswer == ModalResult::Yes ? 1 : 0);
         EXPECT_FALSE(till.window.IfFinalizeSellButtonClickInFMainPanel);
         EXPECT_FALSE(till.window.delayInFinalizeSellButtonClickInFMainPanel);
     }
@@ -241,8 +255,8 @@ TEST(TfMainPanelTest, StartUpAsksForTheRosterAndTheImport) {
 
 TEST(TfMainPanelTest, TheRosterHoldsTheWorkersOfTheDatabase) {
     Till till;
-    till.dialogs.answerConfirm(6);
-    till.dialogs.answerConfirm(7);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    till.dialogs.answerConfirm(ModalResult::No);
     till.window.FormShow();
 
     const WorkerRoster& roster = till.window.arrayWithDataOfWorkers;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TfMainPanel.h"
-#include "platform/Regional.h"
+#include "core/Regional.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
@@ -37,8 +37,8 @@ struct Till {
 
     // Start-up with "NIE" to both of its questions.
     void startUp() {
-        dialogs.answerConfirm(7);
-        dialogs.answerConfirm(7);
+        dialogs.answerConfirm(ModalResult::No);
+        dialogs.answerConfirm(ModalResult::No);
         window.FormShow();
     }
 };

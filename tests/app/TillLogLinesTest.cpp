@@ -2,8 +2,8 @@
 
 #include "app/LostConnection.h"
 #include "app/TillStart.h"
+#include "core/TillLog.h"
 #include "db/Connection.h"
-#include "platform/TillLog.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -35,12 +35,12 @@ TEST(TillLogLinesTest, ASaleAndAnUndoLeaveOneLineEach) {
     sale.sellMode();
     sale.scan(QStringLiteral("31009"));
     sale.buyer(QStringLiteral("P-1001"));
-    sale.answer(7, 6);
+    sale.answer(ModalResult::No, ModalResult::Yes);
     sale.finalize();
 
     sale.sellMode(); // the finished sale left no mode chosen
-    sale.till.dialogs.answerConfirm(6);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.scan(QStringLiteral("A/31005/1"));
 
     const QStringList events = eventsIn(log.path);
@@ -78,7 +78,7 @@ TEST(TillLogLinesTest, ALostConnectionIsLoggedWithWhatWasWrittenAsTheCashierRead
                  QStringLiteral("08006"));
     const QString progress = QStringLiteral("Zapisano pozycji koszyka: 8. Czekają w koszyku: 4.");
     lost.setProgress(progress);
-    dialogs.answerConfirm(7); // "OK": no new attempt now
+    dialogs.answerConfirm(ModalResult::No); // "OK": no new attempt now
     ASSERT_TRUE(tellLostConnection(dialogs, connection, lost));
 
     const QStringList events = eventsIn(log.path);

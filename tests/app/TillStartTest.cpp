@@ -1,8 +1,8 @@
 #include "app/TillStart.h"
 
 #include "app/TfMainPanel.h"
+#include "core/Regional.h"
 #include "db/ConnectionSettings.h"
-#include "platform/Regional.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"

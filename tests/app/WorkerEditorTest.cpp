@@ -74,14 +74,14 @@ TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
     sale.finalize();
     EXPECT_EQ(editor.edit("AddressEdit")->text(), QStringLiteral("Głowno"));
 
-    sale.till.dialogs.answerConfirm(7);
+    sale.till.dialogs.answerConfirm(ModalResult::No);
     sale.press(QStringLiteral("SaveChangesButton"));
     EXPECT_TRUE(editor.window()->isVisible());
     EXPECT_EQ(
         addressData(rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("KAMIŃSKI"))[0]),
         (QStringList{"-", "95-060", "Polna 9", "DB"}));
 
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.press(QStringLiteral("SaveChangesButton"));
     EXPECT_EQ(sale.newlyShown(),
               (QStringList{incomplete, incomplete, saveQuestion, saveQuestion, emptyBasket}));
@@ -151,7 +151,7 @@ TEST(WorkerEditorTest, TheListPathCorrectsEveryRowOfTheNumberAsShown) {
     auto* list = editor.control<GridView>("cxListOfWorkersGridDBTableView1");
     ASSERT_EQ(list->rowCount(), 2);
     list->setFocusedRow(1);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.press(QStringLiteral("EditDataOfChoosenWorkerButton"));
     ASSERT_TRUE(editor.window()->isVisible());
     EXPECT_EQ(editor.fields(), (QStringList{"Łask", "98-100", "Polna 1"}));
@@ -160,7 +160,7 @@ TEST(WorkerEditorTest, TheListPathCorrectsEveryRowOfTheNumberAsShown) {
 
     editor.edit("AddressEdit")->setText(QStringLiteral("Zduńska Wola"));
     editor.edit("StreetEdit")->setText(QString());
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.press(QStringLiteral("SaveChangesButton"));
     EXPECT_FALSE(editor.window()->isVisible());
     const QStringList corrected = {"Zduńska Wola", "98-100", "", "-"};
@@ -175,7 +175,7 @@ TEST(WorkerEditorTest, TheListPathCorrectsEveryRowOfTheNumberAsShown) {
     EXPECT_EQ(list->cellText(0, 2), QStringLiteral("Łask")); // the list keeps its other rows
 
     list->setFocusedRow(0);
-    sale.till.dialogs.answerConfirm(6);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.press(QStringLiteral("EditDataOfChoosenWorkerButton"));
     EXPECT_EQ(editor.fields(), (QStringList{"Łask", "98-100", "Polna 1"}));
     sale.till.dialogs.answerInput(QString());

@@ -1,6 +1,6 @@
 #include "Till.h"
 
-#include "platform/GridView.h"
+#include "grid/GridView.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
@@ -48,8 +48,8 @@ class WorkerListDialogTest : public ::testing::Test {
 protected:
     WorkerListDialogTest() {
         till.database.exec(QString::fromUtf8(extraWorkers));
-        till.dialogs.answerConfirm(6);
-        till.dialogs.answerConfirm(7);
+        till.dialogs.answerConfirm(ModalResult::Yes);
+        till.dialogs.answerConfirm(ModalResult::No);
         till.window.FormShow();
     }
 
@@ -128,11 +128,11 @@ TEST_F(WorkerListDialogTest, AChosenWorkerBecomesTheBuyerInSaleMode) {
     grid->setFocusedRow(1);
 
     const qsizetype before = till.dialogs.shown().size();
-    press(QStringLiteral("ChooseWorkerButton"), 7);
+    press(QStringLiteral("ChooseWorkerButton"), ModalResult::No);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(till.window.buyerId(), QString());
 
-    press(QStringLiteral("ChooseWorkerButton"), 6);
+    press(QStringLiteral("ChooseWorkerButton"), ModalResult::Yes);
     EXPECT_EQ(shownSince(before), QStringList({chooseQuestion, chooseQuestion}));
     EXPECT_EQ(workerIDEdit->text(), QStringLiteral("0042"));
     EXPECT_EQ(till.window.buyerId(), QStringLiteral("0042"));
@@ -149,7 +149,7 @@ TEST_F(WorkerListDialogTest, InCheckModeTheChosenWorkerCannotBeHandedOver) {
     till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"))->click();
     search(QStringLiteral("łukaszewicz"));
 
-    press(QStringLiteral("ChooseWorkerButton"), 6);
+    press(QStringLiteral("ChooseWorkerButton"), ModalResult::Yes);
     ASSERT_EQ(till.dialogs.errors().size(), 1);
     EXPECT_TRUE(till.dialogs.errors().constFirst().startsWith(
         QStringLiteral("Pole ID pracownika jest wyłączone")));
@@ -162,11 +162,11 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
     search(QStringLiteral("łukaszewicz"));
 
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 7);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::No);
     EXPECT_FALSE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
     EXPECT_FALSE(editor->isVisible());
 
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     EXPECT_TRUE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
     EXPECT_EQ(list->referenceNumber, QStringLiteral("P-2001")); // no number, and no failure
     EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 0);
@@ -178,7 +178,7 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     // A worker of no known plant keeps the plant of the one before.
     editor->hide();
     grid->setFocusedRow(1);
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     EXPECT_EQ(list->referenceNumber, QStringLiteral("0042"));
     EXPECT_EQ(list->indexOfChoosenWorkerFromGridToEdit, 1);
     EXPECT_EQ(QStringList({list->Address, list->PostCode, list->Street, list->Institution}),
@@ -189,7 +189,7 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
 // wherever it is in the window.
 TEST_F(WorkerListDialogTest, EscapeClosesTheEditorAndTheList) {
     search(QStringLiteral("nowak"));
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     till.dialogs.answerInput(QString()); // leaving the editor goes on with the sale: no buyer
     for (const char* name : {"fEditWorkerData", "fListOfWorkers"}) {
         QWidget* window = till.control(QString::fromUtf8(name));
@@ -214,17 +214,17 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
     const QString dropQuestion = QStringLiteral(
         "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
     search(QStringLiteral("łukaszewicz"));
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6); // Łucja
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes); // Łucja
     address->setText(QStringLiteral("Pabianice"));
 
     // Oskar chosen while Łucja's edit is unsaved: "NIE" keeps Łucja, and her save goes to her.
     grid->setFocusedRow(1);
     qsizetype before = till.dialogs.shown().size();
-    till.dialogs.answerConfirm(6);
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 7);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::No);
     EXPECT_EQ(shownSince(before), (QStringList{editQuestion, dropQuestion}));
     EXPECT_EQ(address->text(), QStringLiteral("Pabianice"));
-    press(QStringLiteral("SaveChangesButton"), 6);
+    press(QStringLiteral("SaveChangesButton"), ModalResult::Yes);
     EXPECT_EQ(addressOf("2001"), QStringLiteral("Pabianice"));
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
     EXPECT_EQ(addressOf("2003"), QStringLiteral("Kutno"));
@@ -232,20 +232,20 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
 
     // With nothing typed the editor simply turns to the newly chosen worker; after "TAK" to the
     // question, so does an editor with unsaved typing.
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6); // Oskar
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes); // Oskar
     EXPECT_EQ(address->text(), QStringLiteral("Kutno"));
     grid->setFocusedRow(0);
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     EXPECT_EQ(address->text(), QStringLiteral("Pabianice"));
     address->setText(QStringLiteral("Łask"));
     grid->setFocusedRow(1);
     before = till.dialogs.shown().size();
-    till.dialogs.answerConfirm(6);
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     EXPECT_EQ(shownSince(before), (QStringList{editQuestion, dropQuestion}));
     EXPECT_EQ(address->text(), QStringLiteral("Kutno"));
     address->setText(QStringLiteral("Żychlin"));
-    press(QStringLiteral("SaveChangesButton"), 6);
+    press(QStringLiteral("SaveChangesButton"), ModalResult::Yes);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(addressOf("2003"), QStringLiteral("Żychlin"));
     EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("Żychlin"));
@@ -256,8 +256,8 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
 TEST_F(WorkerListDialogTest, AnEmptyListHasNobodyToChooseOrEdit) {
     chooseSale();
     search(QStringLiteral("nikt"));
-    press(QStringLiteral("ChooseWorkerButton"), 6);
-    press(QStringLiteral("EditDataOfChoosenWorkerButton"), 6);
+    press(QStringLiteral("ChooseWorkerButton"), ModalResult::Yes);
+    press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
     EXPECT_EQ(till.dialogs.shown().mid(3), QStringList({chooseQuestion, editQuestion}));
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(till.window.buyerId(), QString());

@@ -1,6 +1,6 @@
 #include "catalogue/ArticleCsvReader.h"
 #include "catalogue/CsvError.h"
-#include "platform/Regional.h"
+#include "core/Regional.h"
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "catalogue/PriceCorrection.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
-#include "platform/SlotGuard.h"
+#include "grid/GridView.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "ui/SlotGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "db/Backup.h"
+#include "core/Regional.h"
 #include "db/Connection.h"
 #include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
-#include "platform/Regional.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/Regional.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

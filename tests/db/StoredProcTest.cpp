@@ -1,6 +1,6 @@
+#include "core/Regional.h"
 #include "db/DbComponents.h"
 #include "db/InputTooLong.h"
-#include "platform/Regional.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

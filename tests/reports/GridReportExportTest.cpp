@@ -1,6 +1,6 @@
 #include "reports/GridReportExport.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
+#include "core/Regional.h"
+#include "grid/GridView.h"
 #include "reports/GridCsv.h"
 #include "reports/ReportLinks.h"
 
@@ -153,7 +153,7 @@ TEST_F(GridReportExportTest, DateRangeFileNameFollowsTheShortDateForm) {
     for (const Case& k : cases) {
         const Regional regional({QChar(','), QString::fromUtf8(k.shortDate),
                                  QStringLiteral("HH:mm:ss"), QStringLiteral("WINDOWS-1250")});
-        dialogs.answerConfirm(7);
+        dialogs.answerConfirm(ModalResult::No);
         reportExport.generate(grid, dxcpPrintGridReportForSellsLink3(
                                         QDateTime(QDate(2020, 2, 1), QTime(0, 0)),
                                         QDateTime(QDate(2020, 2, 29), QTime(0, 0)), regional));
@@ -181,15 +181,16 @@ TEST_F(GridReportExportTest, OnlyTheAnswerPdfOpensThePreview) {
     for (const Case& b : buttons) {
         const QString title = QString::fromUtf8(b.title);
         const QString file = folder.filePath(title + QStringLiteral(".csv"));
-        for (const int no : {7, 2}) { // "NIE", or the question closed
+        for (const int no :
+             {ModalResult::No, ModalResult::Cancel}) { // "NIE", or the question closed
             const qsizetype before = dialogs.dialogs().size();
             dialogs.answerConfirm(no);
             b.click();
             EXPECT_EQ(dialogs.shown().mid(before), QStringList{sure});
         }
 
-        dialogs.answerConfirm(6);
-        dialogs.answerConfirm(6);
+        dialogs.answerConfirm(ModalResult::Yes);
+        dialogs.answerConfirm(ModalResult::Yes);
         b.click();
         const ScriptedDialogs::Shown& preview = dialogs.dialogs().last();
         EXPECT_EQ(preview.kind, ScriptedDialogs::Kind::Preview);
@@ -197,9 +198,10 @@ TEST_F(GridReportExportTest, OnlyTheAnswerPdfOpensThePreview) {
         EXPECT_EQ(preview.caption, QString::fromUtf8(b.header));
         EXPECT_FALSE(QFile::exists(file));
 
-        for (const int csv : {7, 2}) { // "CSV", or the question closed or escaped
+        for (const int csv :
+             {ModalResult::No, ModalResult::Cancel}) { // "CSV", or the question closed or escaped
             const qsizetype before = dialogs.dialogs().size();
-            dialogs.answerConfirm(6);
+            dialogs.answerConfirm(ModalResult::Yes);
             dialogs.answerConfirm(csv);
             b.click();
             EXPECT_EQ(dialogs.shown().mid(before), (QStringList{sure, form, location()}));
@@ -241,8 +243,8 @@ TEST_F(GridReportExportTest, AFileThatCannotBeWrittenEndsTheHandlerWithoutTheNot
     // A folder in the file's place cannot be replaced by a file, whoever runs the test.
     ASSERT_TRUE(QDir(folder.path())
                     .mkdir(QStringLiteral("TRALEX_Wszystkie_artykuly_znajdujace_sie_w_bazie.csv")));
-    dialogs.answerConfirm(6);
-    dialogs.answerConfirm(7);
+    dialogs.answerConfirm(ModalResult::Yes);
+    dialogs.answerConfirm(ModalResult::No);
     EXPECT_THROW(reportExport.GenerateReportInModifyPriceModeButtonClick(grid), std::runtime_error);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }

@@ -1,9 +1,9 @@
 #include "reports/SalesReport.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
 #include "db/DbError.h"
-#include "platform/DisplayedGrid.h"
-#include "platform/GridView.h"
-#include "platform/Regional.h"
+#include "grid/DisplayedGrid.h"
+#include "grid/GridView.h"
 #include "reports/GridCsv.h"
 
 #include "support/QtPrinters.h"
@@ -374,7 +374,7 @@ TEST_F(SalesReportTest, AFailureToQueryEndsTheHandlerWithAnEmptyGrid) {
 
 TEST_F(SalesReportTest, GenerateReportAsksOnceAndExportsTheChosenKind) {
     // Nothing chosen yet: only the first question.
-    dialogs.answerConfirm(6);
+    dialogs.answerConfirm(ModalResult::Yes);
     report.GenerateReportButtonClick();
     EXPECT_EQ(dialogs.shown(), QStringList{QStringLiteral("Czy na pewno wygenerować raport?")});
 
@@ -386,8 +386,8 @@ TEST_F(SalesReportTest, GenerateReportAsksOnceAndExportsTheChosenKind) {
         const QSignalBlocker quiet(&to); // the picker shows another day than the stored bound
         to.setDate(QDate(2021, 5, 5));
     }
-    dialogs.answerConfirm(6);
-    dialogs.answerConfirm(6);
+    dialogs.answerConfirm(ModalResult::Yes);
+    dialogs.answerConfirm(ModalResult::Yes);
     report.GenerateReportButtonClick();
     const ScriptedDialogs::Shown& preview = dialogs.dialogs().last();
     EXPECT_EQ(preview.kind, ScriptedDialogs::Kind::Preview);
@@ -408,8 +408,8 @@ TEST_F(SalesReportTest, GenerateReportAsksOnceAndExportsTheChosenKind) {
     };
     for (const Case& k : kinds) {
         k.choose();
-        dialogs.answerConfirm(6);
-        dialogs.answerConfirm(6);
+        dialogs.answerConfirm(ModalResult::Yes);
+        dialogs.answerConfirm(ModalResult::Yes);
         report.GenerateReportButtonClick();
         EXPECT_EQ(dialogs.dialogs().last().text, QString::fromUtf8(k.title));
         EXPECT_EQ(dialogs.dialogs().last().caption, QString::fromUtf8(k.header));

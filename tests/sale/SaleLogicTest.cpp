@@ -1,5 +1,5 @@
-#include "platform/GridView.h"
-#include "platform/Regional.h"
+#include "core/Regional.h"
+#include "grid/GridView.h"
 #include "sale/Basket.h"
 #include "sale/GrossPrice.h"
 #include "sale/LabelCode.h"

@@ -1,7 +1,7 @@
 #include "sale/Statement.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/JpegWriter.h"
-#include "platform/Regional.h"
+#include "sale/JpegWriter.h"
 #include "sale/StatementButton.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
@@ -573,10 +573,10 @@ TEST_F(StatementButtonTest, RefusalsEndThePressWithTheirMessage) {
 TEST_F(StatementButtonTest, OnlyYesWritesTheStatementOfTheLastWorkerTheIdNames) {
     const QString question =
         QStringLiteral("Czy na pewno wygenerować oświadczenie dla obecnych zakupów?");
-    dialogs.answerConfirm(7);
+    dialogs.answerConfirm(ModalResult::No);
     button.GenerateReportForSellButtonClick();
     EXPECT_TRUE(folder.files().isEmpty());
-    dialogs.answerConfirm(6);
+    dialogs.answerConfirm(ModalResult::Yes);
     button.GenerateReportForSellButtonClick();
 
     EXPECT_EQ(dialogs.shown(), (QStringList{question, question, folderMessage()}));

@@ -1,7 +1,7 @@
 #include "TestServer.h"
+#include "core/Regional.h"
 #include "db/Backup.h"
 #include "db/DbComponents.h"
-#include "platform/Regional.h"
 #include "support/AuditTrail.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 
-#include "platform/GridPrinter.h"
-#include "platform/MyMessageDialog.h"
+#include "grid/GridPrinter.h"
+#include "ui/MyMessageDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "support/TestDatabase.h"
 
+#include "core/Regional.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
-#include "platform/Regional.h"
 
 #include <QFile>
 

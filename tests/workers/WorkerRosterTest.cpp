@@ -1,6 +1,6 @@
 #include "workers/WorkerRoster.h"
+#include "core/Regional.h"
 #include "db/DbComponents.h"
-#include "platform/Regional.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,96 @@
+#include "grid/TextColumn.h"
+
+#include <QHashFunctions>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::size_t initialBuckets = 64;
+
+} // namespace
+
+void TextColumn::resize(int rows) {
+    cells.resize(static_cast<std::size_t>(rows));
+    if (rows == 0) {
+        lastId = 0;
+        std::vector<char>().swap(pool);
+        std::vector<std::uint32_t>().swap(ends);
+        std::vector<std::size_t>().swap(hashes);
+        std::vector<std::uint32_t>().swap(buckets);
+        std::vector<std::uint32_t>().swap(cells);
+    }
+}
+
+void TextColumn::erase(int row) {
+    cells.erase(cells.begin() + row);
+}
+
+void TextColumn::set(int row, QStringView text) {
+    if (text.isEmpty()) {
+        setInterned(row, 0);
+        return;
+    }
+    scratch.resize(encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(scratch.data(), text);
+    const QByteArrayView utf8(scratch.constData(), end - scratch.constData());
+    if (lastId == 0 || value(lastId) != utf8)
+        lastId = intern(utf8);
+    setInterned(row, lastId);
+}
+
+QByteArrayView TextColumn::value(std::uint32_t id) const {
+    if (id == 0)
+        return {};
+    return QByteArrayView(pool.data() + ends[id - 1], ends[id] - ends[id - 1]);
+}
+
+QByteArrayView TextColumn::utf8(int row) const {
+    return value(cells[static_cast<std::size_t>(row)]);
+}
+
+std::uint32_t TextColumn::find(QByteArrayView utf8, std::size_t hash) const {
+    const std::size_t mask = buckets.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+        const std::uint32_t id = buckets[s];
+        if (id == 0 || (hashes[id] == hash && value(id) == utf8))
+            return static_cast<std::uint32_t>(s);
+    }
+}
+
+std::uint32_t TextColumn::intern(QByteArrayView utf8) {
+    if (utf8.isEmpty())
+        return 0;
+    if (ends.empty()) {
+        ends.push_back(0);
+        hashes.push_back(0);
+        buckets.assign(initialBuckets, 0);
+    }
+    const std::size_t hash = qHash(utf8, 0);
+    std::uint32_t& slot = buckets[find(utf8, hash)];
+    if (slot != 0)
+        return slot;
+    if (pool.size() + static_cast<std::size_t>(utf8.size()) > UINT32_MAX)
+        throw std::length_error("Za dużo tekstu w jednej kolumnie siatki");
+    pool.insert(pool.end(), utf8.begin(), utf8.end());
+    const auto id = static_cast<std::uint32_t>(ends.size());
+    ends.push_back(static_cast<std::uint32_t>(pool.size()));
+    hashes.push_back(hash);
+    slot = id;
+    // Kept at most half full, so a probe stays short.
+    if (2 * ends.size() > buckets.size())
+        growBuckets();
+    return id;
+}
+
+void TextColumn::growBuckets() {
+    buckets.assign(buckets.size() * 2, 0);
+    const std::size_t mask = buckets.size() - 1;
+    for (std::uint32_t id = 1; id < ends.size(); ++id) {
+        std::size_t s = hashes[id] & mask;
+        while (buckets[s] != 0)
+            s = (s + 1) & mask;
+        buckets[s] = id;
+    }
+}

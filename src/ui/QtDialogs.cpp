@@ -1,0 +1,156 @@
+#include "ui/QtDialogs.h"
+
+#include "core/SafeFileName.h"
+#include "core/TillLog.h"
+#include "grid/GridPrinter.h"
+#include "grid/ReportPreview.h"
+#include "ui/MyMessageDialog.h"
+#include "ui/WaitCursor.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QUrl>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The program the desktop opens PDF documents with, if it names one.
+bool desktopHasPdfViewer() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+        query.exitCode() != 0)
+        return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// On a Linux desktop Qt hands the document to xdg-open, which is started even when no program
+// for PDF documents exists and then fails without a word: the desktop is asked first.
+bool viewerStarted(const QString& path) {
+    const QString platform = QGuiApplication::platformName();
+    if ((platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) &&
+        !desktopHasPdfViewer())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// A modal progress window: the till stays painted and answers "Przerwij" while the work runs,
+// but nothing else can be started meanwhile. It shows itself only for work longer than a
+// moment, and is updated a few times a second, not on every step.
+class ProgressWindow : public Progress {
+public:
+    ProgressWindow(const QString& text, int total, QWidget* parent)
+        : window(text, QStringLiteral("Przerwij"), 0, total, parent)
+        , text(text)
+        , total(total) {
+        window.setWindowTitle(text);
+        window.setWindowModality(Qt::ApplicationModal);
+        window.setMinimumDuration(500);
+        window.setAutoReset(false);
+        window.setAutoClose(false);
+        shown.start();
+    }
+
+    bool advance(int done) override {
+        if (shown.hasExpired(100) || done >= total) {
+            shown.restart();
+            window.setLabelText(
+                QStringLiteral("%1\nPrzetworzono %2 z %3 wierszy").arg(text).arg(done).arg(total));
+            window.setValue(done); // also lets the window paint and take the click
+            QCoreApplication::processEvents();
+        }
+        return !window.wasCanceled();
+    }
+
+private:
+    QProgressDialog window;
+    QString text;
+    int total;
+    QElapsedTimer shown;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtDialogs::progress(const QString& text, int total) {
+    return std::make_unique<ProgressWindow>(text, total, parent);
+}
+
+QtDialogs::QtDialogs(QWidget* parent)
+    : parent(parent) {}
+
+void QtDialogs::setParentWidget(QWidget* parentWidget) {
+    parent = parentWidget;
+}
+
+int QtDialogs::myMessageDialog(const QString& msg, const QStringList& captions) {
+    return MyMessageDialog(msg, MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No, captions,
+                           parent);
+}
+
+void QtDialogs::showMessage(const QString& text) {
+    tillLog::write(QStringLiteral("MESSAGE"), text);
+    MyMessageDialog(text, MsgDlgType::Custom, MsgDlgBtn::OK, {}, parent);
+}
+
+void QtDialogs::showError(const QString& text) {
+    tillLog::write(QStringLiteral("ERROR"), text);
+    MyMessageDialog(text, MsgDlgType::Error, MsgDlgBtn::OK, {}, parent);
+}
+
+QString QtDialogs::inputBox(const QString& caption, const QString& prompt) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
+}
+
+QString QtDialogs::openFileName(const QString& caption, const QString& filter) {
+    // Files to open come from anywhere (a stick, a shared folder): start at the top.
+    return QFileDialog::getOpenFileName(parent, caption, QDir::rootPath(), filter);
+}
+
+// The preview paints a page only when it is shown; opening it lays the report out (a moment
+// for a long one, under the wait cursor).
+void QtDialogs::printPreview(const GridPrinter& report) {
+    std::unique_ptr<ReportPreview> preview;
+    {
+        const WaitCursor busy;
+        preview = std::make_unique<ReportPreview>(
+            report, [this, &report](QWidget& over) { savePdf(report, over); },
+            [this](const QString& reason) { showError(reason); }, parent);
+    }
+    preview->exec();
+}
+
+void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
+    QFileDialog chooser(
+        &preview, QStringLiteral("Zapisz raport jako PDF"),
+        QDir::current().filePath(safeFileName(report.link().title, QStringLiteral(".pdf"))),
+        QStringLiteral("Dokumenty PDF (*.pdf)"));
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(QStringLiteral("pdf"));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QString path = chooser.selectedFiles().constFirst();
+    try {
+        const WaitCursor busy;
+        report.writePdf(path);
+        tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("PDF %1").arg(path));
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!viewerStarted(path))
+        showMessage(QStringLiteral("Raport zapisano w pliku:\r\n%1\r\nNie znaleziono programu do "
+                                   "wyświetlania plików PDF, więc plik nie został otwarty.")
+                        .arg(QDir::toNativeSeparators(path)));
+}

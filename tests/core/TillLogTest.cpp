@@ -1,0 +1,45 @@
+#include "core/TillLog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(TillLogTest, LinesCarryTimeEventAndDetailAndTheLogStaysBounded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state/tarvik/tarvik.log"));
+    tillLog::write(QStringLiteral("SALE"), QStringLiteral("before the log is open"));
+    tillLog::open(path, 1000);
+    tillLog::write(QStringLiteral("ERROR"), QStringLiteral("Pierwsza linia\r\ndruga\nwiersz"));
+    ASSERT_EQ(linesOf(path).size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} ERROR )"
+                                                  R"(Pierwsza linia \| druga \| wiersz$)"))
+                    .match(linesOf(path).constFirst())
+                    .hasMatch())
+        << linesOf(path).constFirst().toStdString();
+
+    for (int i = 0; i < 100; ++i)
+        tillLog::write(QStringLiteral("SALE"), QStringLiteral("sprzedaż nr %1").arg(i));
+    tillLog::close();
+    tillLog::write(QStringLiteral("SALE"), QStringLiteral("after the log is closed"));
+
+    EXPECT_LE(QFile(path).size(), 1000);
+    EXPECT_LE(QFile(path + ".1").size(), 1000);
+    EXPECT_GT(QFile(path + ".1").size(), 500);
+    EXPECT_TRUE(linesOf(path).constLast().endsWith(QStringLiteral("SALE sprzedaż nr 99")));
+    const QString all = (linesOf(path + ".1") + linesOf(path)).join('\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("before the log is open")));
+    EXPECT_FALSE(all.contains(QStringLiteral("after the log is closed")));
+}
+
+} // namespace
