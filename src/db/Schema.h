@@ -13,8 +13,10 @@ int latestVersion();
 // The version a database has reached; 0 for an empty database.
 int currentVersion(Connection& admin);
 // Applies every script newer than the database's version, in order, up to `upTo` (all of them
-// when 0); returns the version reached. Stopping early builds a database as an older program
-// made it, to prove that the newer scripts carry such a database forward.
+// when 0); returns the version reached. A script that stopped part-way (its version not yet
+// recorded) is run again whole: what it already created is skipped. Stopping early builds a
+// database as an older program made it, to prove that the newer scripts carry such a database
+// forward.
 int migrate(Connection& admin, int upTo = 0);
 // Fills a new database with workers, articles and earlier orders to try the till with.
 void loadDemoData(Connection& admin);
