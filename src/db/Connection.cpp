@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "core/Regional.h"
+#include "db/Schema.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
 
@@ -79,6 +80,8 @@ void Connection::open(const ConnectionSettings& settings) {
     close();
     openedWith = settings;
     auto dpb = parameterBlock(settings.user, settings.password);
+    dpb->insertString(&statusVector, isc_dpb_sql_role_name,
+                      schema::tillRole.toLatin1().constData());
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
     handle = provider->attachDatabase(
         &statusVector, settings.attachString().toLocal8Bit().constData(),

@@ -25,5 +25,8 @@ void runScript(Connection& admin, const QString& script);
 
 // The user that owns and maintains the database's structure.
 inline const QString adminUser = QStringLiteral("SYSDBA");
+// The role that holds a till's rights; every connection asks for it, and a user the role was
+// not granted to connects without it.
+inline const QString tillRole = QStringLiteral("TARVIK_TILL");
 
 } // namespace schema
