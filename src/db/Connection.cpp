@@ -82,6 +82,8 @@ void Connection::open(const ConnectionSettings& settings) {
     auto dpb = parameterBlock(settings.user, settings.password);
     dpb->insertString(&statusVector, isc_dpb_sql_role_name,
                       schema::tillRole.toLatin1().constData());
+    if (!settings.embedded())
+        dpb->insertString(&statusVector, isc_dpb_config, ConnectionSettings::serverClientConfig);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
     handle = provider->attachDatabase(
         &statusVector, settings.attachString().toLocal8Bit().constData(),

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -213,6 +214,48 @@ TEST_F(ServerTest, AUserGrantedTheTillsRoleWorksAsATillAndReachesNoOtherUser) {
     run(till.ibcdbTRALEX, {QStringLiteral("ALTER CURRENT USER PASSWORD 'drugie-haslo'")});
     till.closeAll();
     EXPECT_THROW(till.ibcdbTRALEX.open(kasa), DbError);
+}
+
+// The till asks for an encrypted wire and logs in with SRP only. The real server takes that, and
+// says so of the connection; a server that will not encrypt is refused before any login, by the
+// till and by the backup alike, with a sentence that says why.
+TEST_F(ServerTest, TheTillTalksToAServerOnlyOverAnEncryptedWire) {
+    Connection till(pl);
+    till.open(server);
+    Transaction read(till, Transaction::Access::ReadOnly);
+    // A query component reads SELECT * FROM what it is given.
+    StoredProc encrypted(
+        till, read,
+        QStringLiteral("RDB$DATABASE WHERE RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') = 'TRUE'"),
+        {}, StoredProc::Kind::Query);
+    encrypted.open();
+    EXPECT_FALSE(encrypted.eof()) << "the server says the wire is not encrypted";
+    StoredProc login(till, read,
+                     QStringLiteral("MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                     {}, StoredProc::Kind::Query);
+    login.open();
+    EXPECT_TRUE(login.asString("MON$AUTH_METHOD").startsWith(QLatin1String("Srp")))
+        << login.asString("MON$AUTH_METHOD").toStdString();
+
+    const QString plainPort = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("TARVIK_TEST_PLAIN_SERVER_PORT"));
+    if (plainPort.isEmpty())
+        GTEST_SKIP() << "no server without encryption given (scripts/test starts one)";
+    ConnectionSettings plain = server;
+    plain.port = plainPort.toInt();
+    const auto expectRefused = [](const std::function<void()>& attach) {
+        try {
+            attach();
+            ADD_FAILURE() << "a server without encryption was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotEncrypted) << e.details().toStdString();
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Serwer bazy danych nie zgodził się na szyfrowane połączenie.")))
+                << e.what();
+        }
+    };
+    expectRefused([&] { Connection(pl).open(plain); });
+    expectRefused([&] { backup::backup(plain, QStringLiteral("/tmp/nigdy.fbk"), pl); });
 }
 
 TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
