@@ -47,6 +47,8 @@ public:
         if (!settings.embedded() && !settings.password.isEmpty())
             spb->insertString(&status, isc_spb_password,
                               regional.toAnsi(settings.password).constData());
+        if (!settings.embedded())
+            spb->insertString(&status, isc_spb_config, ConnectionSettings::serverClientConfig);
         const QString name =
             settings.embedded()
                 ? QStringLiteral("service_mgr")

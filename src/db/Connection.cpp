@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "core/Regional.h"
+#include "db/Schema.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
 
@@ -59,14 +60,16 @@ Connection::~Connection() {
         handle->release();
 }
 
-fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const QString& user,
-                                                          const QString& password) {
+fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const ConnectionSettings& settings) {
     fb::Ref<Firebird::IXpbBuilder> dpb(
         fb::util()->getXpbBuilder(&statusVector, Firebird::IXpbBuilder::DPB, nullptr, 0));
-    dpb->insertString(&statusVector, isc_dpb_user_name, regionalSettings.toAnsi(user).constData());
-    if (!password.isEmpty())
+    dpb->insertString(&statusVector, isc_dpb_user_name,
+                      regionalSettings.toAnsi(settings.user).constData());
+    if (!settings.password.isEmpty())
         dpb->insertString(&statusVector, isc_dpb_password,
-                          regionalSettings.toAnsi(password).constData());
+                          regionalSettings.toAnsi(settings.password).constData());
+    if (!settings.embedded())
+        dpb->insertString(&statusVector, isc_dpb_config, ConnectionSettings::serverClientConfig);
     dpb->insertString(&statusVector, isc_dpb_lc_ctype, charsetBytes.constData());
     // The database's audit trail names the till by its process. The network client tells the
     // server this by itself; the embedded engine knows only what the attachment says.
@@ -78,7 +81,9 @@ fb::Ref<Firebird::IXpbBuilder> Connection::parameterBlock(const QString& user,
 void Connection::open(const ConnectionSettings& settings) {
     close();
     openedWith = settings;
-    auto dpb = parameterBlock(settings.user, settings.password);
+    auto dpb = parameterBlock(settings);
+    dpb->insertString(&statusVector, isc_dpb_sql_role_name,
+                      schema::tillRole.toLatin1().constData());
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
     handle = provider->attachDatabase(
         &statusVector, settings.attachString().toLocal8Bit().constData(),
@@ -86,16 +91,23 @@ void Connection::open(const ConnectionSettings& settings) {
 }
 
 void Connection::create(const QString& path, const QString& user, bool forcedWrites) {
+    ConnectionSettings local;
+    local.databasePath = path;
+    local.user = user;
+    create(local, forcedWrites);
+}
+
+void Connection::create(const ConnectionSettings& settings, bool forcedWrites) {
     close();
-    auto dpb = parameterBlock(user, QString());
+    auto dpb = parameterBlock(settings);
     dpb->insertString(&statusVector, isc_dpb_set_db_charset, "UTF8");
     dpb->insertInt(&statusVector, isc_dpb_sql_dialect, SQL_DIALECT_V6);
     dpb->insertInt(&statusVector, isc_dpb_page_size, 8192);
     dpb->insertInt(&statusVector, isc_dpb_force_write, forcedWrites ? 1 : 0);
     fb::Ref<Firebird::IProvider> provider(fb::master()->getDispatcher());
-    handle = provider->createDatabase(&statusVector, path.toLocal8Bit().constData(),
-                                      dpb->getBufferLength(&statusVector),
-                                      dpb->getBuffer(&statusVector));
+    handle = provider->createDatabase(
+        &statusVector, settings.attachString().toLocal8Bit().constData(),
+        dpb->getBufferLength(&statusVector), dpb->getBuffer(&statusVector));
 }
 
 void Connection::close() {

@@ -22,7 +22,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void open(const ConnectionSettings& settings);
-    // Creates a new database file (UTF8, dialect 3) owned by the given user and stays attached.
+    // Creates a new database (UTF8, dialect 3) owned by the settings' user and stays attached:
+    // a local file through the embedded engine, or a file the server makes on its own machine.
+    void create(const ConnectionSettings& settings, bool forcedWrites);
+    // A local file owned by the given user.
     void create(const QString& path, const QString& user, bool forcedWrites);
     // Ends the transactions and statements that depend on the attachment, then detaches.
     void close();
@@ -45,10 +48,10 @@ public:
     // Runs one SQL statement without parameters or result (scripts, maintenance).
     void executeSql(Firebird::ITransaction* transaction, const QString& sql);
 
-    // Builds the attach/create parameter block for a user (password omitted when empty).
-    fb::Ref<Firebird::IXpbBuilder> parameterBlock(const QString& user, const QString& password);
-
 private:
+    // The attach/create parameter block for the settings' user (password omitted when empty).
+    fb::Ref<Firebird::IXpbBuilder> parameterBlock(const ConnectionSettings& settings);
+
     friend class Transaction;
     friend class StoredProc;
     void enlist(Transaction* t);

@@ -15,6 +15,11 @@ struct ConnectionSettings {
     QString password; // never built in, logged or shown
 
     bool embedded() const { return host.isEmpty(); }
+    // The client's own settings for every connection to a server: an encrypted wire or no
+    // connection at all, and SRP logins only (the password never travels, and the login gives
+    // the wire its key). A misconfigured or impostor server gets neither password nor data.
+    static constexpr const char* serverClientConfig =
+        "WireCrypt = Required\nAuthClient = Srp256, Srp";
     // The string the client library attaches to: a plain path or host/port:path.
     QString attachString() const;
     // What a message may name: the location without the password.

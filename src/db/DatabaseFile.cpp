@@ -8,10 +8,27 @@
 
 namespace databaseFile {
 
+namespace {
+
+// A local file, worked on by its owner.
+ConnectionSettings ownerOf(const QString& path) {
+    ConnectionSettings local;
+    local.databasePath = path;
+    local.user = schema::adminUser;
+    return local;
+}
+
+} // namespace
+
 void create(const QString& path, Contents contents, Durability durability, const Regional& regional,
             int version) {
+    create(ownerOf(path), contents, durability, regional, version);
+}
+
+void create(const ConnectionSettings& owner, Contents contents, Durability durability,
+            const Regional& regional, int version) {
     Connection admin(regional);
-    admin.create(path, schema::adminUser, durability == Durability::ForcedWrites);
+    admin.create(owner, durability == Durability::ForcedWrites);
     schema::migrate(admin, version);
     if (contents == Contents::WithDemoData)
         schema::loadDemoData(admin);
@@ -19,11 +36,12 @@ void create(const QString& path, Contents contents, Durability durability, const
 }
 
 int migrate(const QString& path, const Regional& regional) {
+    return migrate(ownerOf(path), regional);
+}
+
+int migrate(const ConnectionSettings& owner, const Regional& regional) {
     Connection admin(regional);
-    ConnectionSettings local;
-    local.databasePath = path;
-    local.user = schema::adminUser;
-    admin.open(local);
+    admin.open(owner);
     const int version = schema::migrate(admin);
     admin.close();
     return version;

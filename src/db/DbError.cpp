@@ -31,6 +31,12 @@ QString whatHappened(DbError::Kind kind) {
         return QStringLiteral(
             "Serwer bazy danych nie przyjął nazwy użytkownika lub hasła. Sprawdź je w ustawieniach "
             "programu (plik tarvik.conf lub zmienne TARVIK_DB_USER i TARVIK_DB_PASSWORD).");
+    case DbError::Kind::NotEncrypted:
+        return QStringLiteral(
+            "Serwer bazy danych nie zgodził się na szyfrowane połączenie. Kasa nie łączy się bez "
+            "szyfrowania, bo hasło i dane sprzedaży szłyby przez sieć jawnie. Administrator "
+            "serwera powinien ustawić WireCrypt = Required w pliku firebird.conf serwera; "
+            "sprawdź też, czy adres w ustawieniach wskazuje właściwy serwer.");
     case DbError::Kind::FileInUse:
         return QStringLiteral(
             "Plik bazy danych jest zajęty przez inny program, na przykład drugą kopię programu "
@@ -67,6 +73,9 @@ DbError::Kind DbError::kindOf(const std::vector<long>& codes) {
     if (hasAny(codes, {isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
                        isc_net_lookup_err, isc_unavailable}))
         return Kind::ServerUnreachable;
+    if (hasAny(codes, {isc_wirecrypt_incompatible, isc_miss_wirecrypt, isc_wirecrypt_key,
+                       isc_wirecrypt_plugin}))
+        return Kind::NotEncrypted;
     if (hasAny(codes, {isc_login}))
         return Kind::LoginRefused;
     if (hasAny(codes, {isc_already_opened, isc_no_lock_mgr}))

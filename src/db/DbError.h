@@ -20,6 +20,7 @@ public:
         ConnectionLost,    // the connection broke off while the till was working
         ServerUnreachable, // no server answers at the address of the settings
         LoginRefused,      // user name or password not accepted
+        NotEncrypted,      // the server would not encrypt the connection: refused by the till
         FileInUse,         // the database file is held by another program
         Busy,              // another till is changing the same data right now
     };

@@ -13,8 +13,10 @@ int latestVersion();
 // The version a database has reached; 0 for an empty database.
 int currentVersion(Connection& admin);
 // Applies every script newer than the database's version, in order, up to `upTo` (all of them
-// when 0); returns the version reached. Stopping early builds a database as an older program
-// made it, to prove that the newer scripts carry such a database forward.
+// when 0); returns the version reached. A script that stopped part-way (its version not yet
+// recorded) is run again whole: what it already created is skipped. Stopping early builds a
+// database as an older program made it, to prove that the newer scripts carry such a database
+// forward.
 int migrate(Connection& admin, int upTo = 0);
 // Fills a new database with workers, articles and earlier orders to try the till with.
 void loadDemoData(Connection& admin);
@@ -23,5 +25,8 @@ void runScript(Connection& admin, const QString& script);
 
 // The user that owns and maintains the database's structure.
 inline const QString adminUser = QStringLiteral("SYSDBA");
+// The role that holds a till's rights; every connection asks for it, and a user the role was
+// not granted to connects without it.
+inline const QString tillRole = QStringLiteral("TARVIK_TILL");
 
 } // namespace schema

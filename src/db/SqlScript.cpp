@@ -33,7 +33,9 @@ qsizetype skippable(const QString& s, qsizetype i) {
     return 0;
 }
 
-QString withoutComments(const QString& statement) {
+} // namespace
+
+QString sqlWithoutComments(const QString& statement) {
     QString out;
     for (qsizetype i = 0; i < statement.size();) {
         const qsizetype skip = skippable(statement, i);
@@ -47,8 +49,6 @@ QString withoutComments(const QString& statement) {
     }
     return out.trimmed();
 }
-
-} // namespace
 
 QStringList splitSqlScript(const QString& script) {
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
@@ -69,7 +69,7 @@ QStringList splitSqlScript(const QString& script) {
         const QString statement = script.mid(start, i - start).trimmed();
         i += terminator.size();
         start = i;
-        const QString bare = withoutComments(statement);
+        const QString bare = sqlWithoutComments(statement);
         if (bare.isEmpty())
             continue;
         const QRegularExpressionMatch m = setTerm.match(bare);
@@ -79,7 +79,7 @@ QStringList splitSqlScript(const QString& script) {
             statements << statement;
     }
     const QString rest = script.mid(start).trimmed();
-    if (!withoutComments(rest).isEmpty())
+    if (!sqlWithoutComments(rest).isEmpty())
         statements << rest;
     return statements;
 }

@@ -7,3 +7,6 @@
 // terminator (';' at first), "SET TERM x ;" changes it so procedure bodies can hold ';', and
 // terminators inside quotes or comments do not count. Comments outside statements are dropped.
 QStringList splitSqlScript(const QString& script);
+
+// The statement without its comments, trimmed: what the statement says, whatever its notes.
+QString sqlWithoutComments(const QString& statement);

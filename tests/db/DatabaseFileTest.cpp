@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iberror.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,32 @@ TEST(DatabaseFileTest, ADatabaseOfTheFirstSchemaIsUpgradedOnStartWithItsOrdersAn
     EXPECT_EQ(ordersOf(till, QStringLiteral("1002")).size(), 0u);
     EXPECT_EQ(ordersOf(till, QStringLiteral("1003")).size(), 1u);
     EXPECT_EQ(ordersOf(till, QStringLiteral("1001")), first);
+}
+
+// A till's rights come with the role: any user the role is granted to works as a till, one
+// without it is refused at the first call, and the till's default user holds nothing of its own.
+TEST(DatabaseFileTest, AnyUserGrantedTheTillRoleWorksAsATill) {
+    TestDatabase db;
+    ConnectionSettings secondTill = db.settings();
+    secondTill.user = QStringLiteral("KASA_2");
+    const auto readWorkers = [&] {
+        DbComponents c(pl);
+        c.ibcdbTRALEX.open(secondTill);
+        c.ibcspGetWorkersData.open();
+    };
+    try {
+        readWorkers();
+        ADD_FAILURE() << "a user without the role read the workers";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.hasCode(isc_no_priv)) << e.what();
+    }
+    db.exec(QStringLiteral("GRANT %1 TO KASA_2;").arg(schema::tillRole));
+    EXPECT_NO_THROW(readWorkers());
+
+    const std::vector<QStringList> own =
+        db.rowsAsOwner(QStringLiteral("RDB$USER_PRIVILEGES WHERE RDB$USER = 'TARVIK'"),
+                       {QStringLiteral("RDB$PRIVILEGE"), QStringLiteral("RDB$RELATION_NAME")});
+    EXPECT_EQ(own, (std::vector<QStringList>{{QStringLiteral("M"), schema::tillRole}}));
 }
 
 TEST(DatabaseFileTest, TheTillUserCannotChangeTheStructure) {

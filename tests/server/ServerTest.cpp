@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -41,6 +45,20 @@ protected:
         readListRows(all, "COUNT_WORKER_ORDERS_TO_RETURN",
                      [&](StoredProc& p) { n += p.asString("LABEL_TO_RETURN") == label; });
         return n;
+    }
+
+    static QString osUser() {
+        const passwd* pw = getpwuid(geteuid());
+        return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    }
+
+    // Runs statements one by one, each committed, as the given connection's user.
+    static void run(Connection& c, const QStringList& statements) {
+        Transaction t(c, Transaction::Access::ReadWrite);
+        for (const QString& sql : statements) {
+            c.executeSql(t.handle(), sql);
+            t.commit();
+        }
     }
 
     // The server's administrator, who reads the audit trail; none when scripts/test could not
@@ -147,8 +165,97 @@ TEST_F(ServerTest, ATillsSaleIsTracedWithItsAddressAndTheTillsUserCannotTouchThe
         const QString address = trace.asString("CLIENT_ADDRESS");
         EXPECT_TRUE(address.startsWith(server.host + QLatin1Char('/'))) << address.toStdString();
         EXPECT_EQ(trace.asString("DB_USER"), QStringLiteral("TARVIK"));
+        EXPECT_EQ(trace.asString("CLIENT_OS_USER"), osUser());
     }
     EXPECT_EQ(events.join(QLatin1Char(' ')).toStdString(), "IMPORT PURCHASE");
+}
+
+// The administrator makes a user for a till and grants it the tills' role: that user sells at
+// once. It cannot touch other users or hand the role on. Firebird 3 does let any user change its
+// own password, and no setting stops it: with one user per till, that locks out one till only.
+TEST_F(ServerTest, AUserGrantedTheTillsRoleWorksAsATillAndReachesNoOtherUser) {
+    const std::optional<ConnectionSettings> given = administrator();
+    if (!given)
+        GTEST_SKIP() << "no SYSDBA password given to create a user (scripts/test reads it)";
+    Connection admin(pl);
+    admin.open(*given);
+    ConnectionSettings kasa = server;
+    kasa.user = QStringLiteral("KASA_%1").arg(QDateTime::currentMSecsSinceEpoch());
+    kasa.password = QStringLiteral("pierwsze-haslo");
+    run(admin, {QStringLiteral("CREATE USER %1 PASSWORD '%2' USING PLUGIN Srp")
+                    .arg(kasa.user, kasa.password),
+                QStringLiteral("GRANT TARVIK_TILL TO %1").arg(kasa.user)});
+    struct DropUser {
+        Connection& admin;
+        QString name;
+        ~DropUser() { run(admin, {QStringLiteral("DROP USER %1").arg(name)}); }
+    } dropUser{admin, kasa.user};
+
+    DbComponents till(pl);
+    till.ibcdbTRALEX.open(kasa);
+    const int odwoId = freshOdwoIds();
+    addArticle(till, odwoId, QStringLiteral("Krzesło kasy 2"), 2);
+    buy(till, odwoId, QStringLiteral("Krzesło kasy 2"), QStringLiteral("kasa-2"));
+    EXPECT_EQ(stockOf(till, odwoId), 1);
+    expectEveryAuditTamperingRefused(till.ibcdbTRALEX);
+
+    const QStringList overreach = {
+        QStringLiteral("ALTER USER TARVIK PASSWORD 'przejete'"),
+        QStringLiteral("CREATE USER KASA_OBCA PASSWORD 'obca' USING PLUGIN Srp"),
+        QStringLiteral("GRANT TARVIK_TILL TO KASA_OBCA"),
+        QStringLiteral("GRANT TARVIK_TILL TO TARVIK"),
+        QStringLiteral("REVOKE TARVIK_TILL FROM TARVIK"),
+    };
+    for (const QString& sql : overreach)
+        EXPECT_THROW(run(till.ibcdbTRALEX, {sql}), DbError) << sql.toStdString();
+    Connection other(pl);
+    EXPECT_NO_THROW(other.open(server)) << "the other till's user was changed";
+
+    run(till.ibcdbTRALEX, {QStringLiteral("ALTER CURRENT USER PASSWORD 'drugie-haslo'")});
+    till.closeAll();
+    EXPECT_THROW(till.ibcdbTRALEX.open(kasa), DbError);
+}
+
+// The till asks for an encrypted wire and logs in with SRP only. The real server takes that, and
+// says so of the connection; a server that will not encrypt is refused before any login, by the
+// till and by the backup alike, with a sentence that says why.
+TEST_F(ServerTest, TheTillTalksToAServerOnlyOverAnEncryptedWire) {
+    Connection till(pl);
+    till.open(server);
+    Transaction read(till, Transaction::Access::ReadOnly);
+    // A query component reads SELECT * FROM what it is given.
+    StoredProc encrypted(
+        till, read,
+        QStringLiteral("RDB$DATABASE WHERE RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') = 'TRUE'"),
+        {}, StoredProc::Kind::Query);
+    encrypted.open();
+    EXPECT_FALSE(encrypted.eof()) << "the server says the wire is not encrypted";
+    StoredProc login(till, read,
+                     QStringLiteral("MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                     {}, StoredProc::Kind::Query);
+    login.open();
+    EXPECT_TRUE(login.asString("MON$AUTH_METHOD").startsWith(QLatin1String("Srp")))
+        << login.asString("MON$AUTH_METHOD").toStdString();
+
+    const QString plainPort = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("TARVIK_TEST_PLAIN_SERVER_PORT"));
+    if (plainPort.isEmpty())
+        GTEST_SKIP() << "no server without encryption given (scripts/test starts one)";
+    ConnectionSettings plain = server;
+    plain.port = plainPort.toInt();
+    const auto expectRefused = [](const std::function<void()>& attach) {
+        try {
+            attach();
+            ADD_FAILURE() << "a server without encryption was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotEncrypted) << e.details().toStdString();
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Serwer bazy danych nie zgodził się na szyfrowane połączenie.")))
+                << e.what();
+        }
+    };
+    expectRefused([&] { Connection(pl).open(plain); });
+    expectRefused([&] { backup::backup(plain, QStringLiteral("/tmp/nigdy.fbk"), pl); });
 }
 
 TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {

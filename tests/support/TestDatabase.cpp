@@ -45,10 +45,15 @@ void TestDatabase::execFixture(const QString& name) const {
 
 std::vector<QStringList> TestDatabase::rowsAsOwner(const QString& from,
                                                    const QStringList& columns) const {
-    Connection admin(Regional::polish());
     ConnectionSettings s = settings();
     s.user = schema::adminUser;
-    admin.open(s);
+    return rowsOf(s, from, columns);
+}
+
+std::vector<QStringList> TestDatabase::rowsOf(const ConnectionSettings& as, const QString& from,
+                                              const QStringList& columns) {
+    Connection admin(Regional::polish());
+    admin.open(as);
     Transaction read(admin, Transaction::Access::ReadOnly);
     // A query component is SELECT * FROM its name: given a table it reads the table, with the
     // same decoding of every column as the till's own queries.

@@ -25,6 +25,9 @@ public:
     // Reads columns of a table as the database's owner, as text in the till's regional format;
     // `from` is what follows SELECT * FROM, e.g. "AUDIT_LOG ORDER BY ID".
     std::vector<QStringList> rowsAsOwner(const QString& from, const QStringList& columns) const;
+    // The same on any database, as the given user.
+    static std::vector<QStringList> rowsOf(const ConnectionSettings& as, const QString& from,
+                                           const QStringList& columns);
 
 private:
     QTemporaryDir dir;

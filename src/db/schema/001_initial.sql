@@ -1,7 +1,7 @@
 -- Tarvik: initial database schema.
 --
--- The till reaches the data only through the procedures below, connected as
--- user TARVIK, which holds EXECUTE on the procedures and nothing on the tables.
+-- The till reaches the data only through the procedures below: its user holds
+-- EXECUTE on the procedures (through a role since 005) and nothing on the tables.
 -- Each procedure is granted exactly the tables, sequences and exceptions it
 -- touches. Every list procedure repeats its row count in the count column of
 -- every row, because the till reads that many rows from the first one.

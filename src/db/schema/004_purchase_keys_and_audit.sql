@@ -20,9 +20,9 @@ ALTER TABLE ORDERS ADD CONSTRAINT UQ_ORDERS_PURCHASE_KEY UNIQUE (PURCHASE_KEY);
 
 CREATE SEQUENCE SEQ_AUDIT_LOG;
 
--- EVENT is PURCHASE, UNDO, PRICE or IMPORT. The till is named by what the
--- server itself knows of the connection (client address, process and its id),
--- so a till cannot pass itself off as another.
+-- EVENT is PURCHASE, UNDO, PRICE or IMPORT. The till is named by its
+-- connection: the client's address as the server sees it, and the process
+-- name and id its client library reports (see 005 for what each is worth).
 CREATE TABLE AUDIT_LOG (
   ID             BIGINT NOT NULL,
   EVENT_TIME     TIMESTAMP NOT NULL,
@@ -318,7 +318,7 @@ END^
 SET TERM ; ^
 
 -- The audit trail is written only through WRITE_AUDIT_LOG, and only the
--- procedures that change data may call it. TARVIK gets nothing on AUDIT_LOG:
+-- procedures that change data may call it. The tills get nothing on AUDIT_LOG:
 -- a till can neither read, change nor delete the trail.
 GRANT INSERT ON AUDIT_LOG TO PROCEDURE WRITE_AUDIT_LOG;
 GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO PROCEDURE WRITE_AUDIT_LOG;
