@@ -5,6 +5,7 @@
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
+#include "db/EngineLock.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -42,6 +43,16 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
                                    .arg(settings.describe(), e.message()));
     }
     return nullptr;
+}
+
+bool prepareTheEngine(Dialogs& dialogs) {
+    try {
+        engineLock::useOwnFolder();
+        return true;
+    } catch (const DbError& e) {
+        refuseToStart(dialogs, e.message());
+        return false;
+    }
 }
 
 QString defaultTillLockPath() {

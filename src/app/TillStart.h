@@ -17,6 +17,10 @@ struct ConnectionSettings;
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings);
 
+// The embedded engine gets its lock folder of the user's own before anything loads it. When the
+// folder cannot be made the cashier is told why and false is returned.
+bool prepareTheEngine(Dialogs& dialogs);
+
 // One till per user on a computer: a second copy would fight the first over the database file
 // and the cashier's files. The lock is held while the returned object lives; when another copy
 // holds it, the cashier is told so in plain words and nothing is returned. A lock left behind by

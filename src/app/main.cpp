@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
     KeyboardReturn keyboardReturn;
     keyboardReturn.install();
     QtDialogs dialogs;
+    if (!prepareTheEngine(dialogs))
+        return 1;
     const std::unique_ptr<QLockFile> oneTill = claimTheTill(dialogs, defaultTillLockPath());
     if (!oneTill)
         return 1;
