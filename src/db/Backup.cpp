@@ -1,5 +1,6 @@
 #include "db/Backup.h"
 
+#include "core/PrivateFiles.h"
 #include "core/Regional.h"
 #include "db/ConnectionSettings.h"
 #include "db/Firebird.h"
@@ -133,9 +134,24 @@ private:
     throw e;
 }
 
+// A database and its backups name the workers and what they bought. The embedded engine writes
+// them as this user, with the modes the umask leaves, so the file is made the user's only
+// before the engine writes into it (the engine keeps the mode of a file it overwrites), or
+// right after it made a new database. A server's files are the server's to keep.
+void keepPrivate(const ConnectionSettings& settings, const QString& file) {
+    if (!settings.embedded())
+        return;
+    try {
+        privateFiles::makeFile(file);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
 void backup(const ConnectionSettings& settings, const QString& file, const Regional& regional) {
+    keepPrivate(settings, file);
     try {
         ServiceManager service(settings, regional);
         service.run(isc_action_svc_backup, settings.databasePath, file, 0, isc_spb_bkp_file);
@@ -150,8 +166,11 @@ void restore(const ConnectionSettings& settings, const QString& file, const QStr
         throw DbError(QStringLiteral("Plik %1 już istnieje; kopia jest odtwarzana tylko do nowego "
                                      "pliku.")
                           .arg(database));
-    ServiceManager service(settings, regional);
-    service.run(isc_action_svc_restore, database, file, isc_spb_res_create, isc_spb_bkp_file);
+    {
+        ServiceManager service(settings, regional);
+        service.run(isc_action_svc_restore, database, file, isc_spb_res_create, isc_spb_bkp_file);
+    }
+    keepPrivate(settings, database);
 }
 
 QString dailyFolder(const QProcessEnvironment& env) {
@@ -161,8 +180,11 @@ QString dailyFolder(const QProcessEnvironment& env) {
 
 QString daily(const ConnectionSettings& settings, const QString& folder, const QDate& today,
               const Regional& regional, int kept) {
-    if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Nie można utworzyć folderu kopii %1").arg(folder));
+    try {
+        privateFiles::makeFolder(folder);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
     const QDir dir(folder);
     const QString file =
         dir.filePath(QStringLiteral("tarvik-%1.fbk").arg(today.toString(Qt::ISODate)));

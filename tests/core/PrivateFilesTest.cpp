@@ -1,5 +1,7 @@
 #include "core/PrivateFiles.h"
 
+#include "support/FileModes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,23 +11,12 @@
 
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 namespace {
 
-unsigned mode(const QString& path) {
-    struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-// A permissive umask, as most desktop sessions have: the modes must not come from it.
 class PrivateFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousUmask = ::umask(022); }
-    void TearDown() override { ::umask(previousUmask); }
-
+    PermissiveUmask umask;
     QTemporaryDir home;
-    mode_t previousUmask = 0;
 };
 
 TEST_F(PrivateFilesTest, NewFoldersAndTheFoldersAboveThemAreTheUsersOnly) {
@@ -34,7 +25,7 @@ TEST_F(PrivateFilesTest, NewFoldersAndTheFoldersAboveThemAreTheUsersOnly) {
     for (const QString& made :
          {QStringLiteral(".local"), QStringLiteral(".local/share"),
           QStringLiteral(".local/share/tarvik"), QStringLiteral(".local/share/tarvik/backup")})
-        EXPECT_EQ(mode(home.filePath(made)), 0700u) << made.toStdString();
+        EXPECT_EQ(fileMode(home.filePath(made)), 0700u) << made.toStdString();
 }
 
 TEST_F(PrivateFilesTest, AnOpenFolderLeftByAnEarlierVersionIsTightened) {
@@ -43,15 +34,15 @@ TEST_F(PrivateFilesTest, AnOpenFolderLeftByAnEarlierVersionIsTightened) {
     for (const QString& open : {home.path(), folder})
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
     privateFiles::makeFolder(folder);
-    EXPECT_EQ(mode(folder), 0700u);
+    EXPECT_EQ(fileMode(folder), 0700u);
     // A folder above it that the program did not make keeps its mode.
-    EXPECT_EQ(mode(home.path()), 0755u);
+    EXPECT_EQ(fileMode(home.path()), 0755u);
 }
 
 TEST_F(PrivateFilesTest, FilesAreTheUsersOnlyAndKeepTheirContents) {
     const QString fresh = home.filePath(QStringLiteral("kopia.fbk"));
     privateFiles::makeFile(fresh);
-    EXPECT_EQ(mode(fresh), 0600u);
+    EXPECT_EQ(fileMode(fresh), 0600u);
     EXPECT_EQ(QFileInfo(fresh).size(), 0);
 
     const QString old = home.filePath(QStringLiteral("stara.fbk"));
@@ -59,9 +50,9 @@ TEST_F(PrivateFilesTest, FilesAreTheUsersOnlyAndKeepTheirContents) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("dane");
     file.close();
-    ASSERT_EQ(mode(old), 0644u);
+    ASSERT_EQ(fileMode(old), 0644u);
     privateFiles::makeFile(old);
-    EXPECT_EQ(mode(old), 0600u);
+    EXPECT_EQ(fileMode(old), 0600u);
     EXPECT_EQ(QFileInfo(old).size(), 4);
 }
 

@@ -4,6 +4,7 @@
 #include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "support/FileModes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -168,6 +169,30 @@ TEST(BackupTest, DailyBackupsKeepTheNewestFourteen) {
     const QString restored = dir.filePath(QStringLiteral("odtworzona.fdb"));
     backup::restore(database.settings(), written, restored, pl);
     EXPECT_EQ(everyTable(restored), everyTable(database.path()));
+}
+
+TEST(BackupTest, BackupsAndRestoredDatabasesAreTheUsersOnly) {
+    const PermissiveUmask umask;
+    TestDatabase database(TestDatabase::Template::Demo);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("tarvik/backup"));
+    const QString daily = backup::daily(database.settings(), folder, QDate(2026, 3, 20), pl);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("tarvik"))), 0700u);
+    EXPECT_EQ(fileMode(folder), 0700u);
+    EXPECT_EQ(fileMode(daily), 0600u);
+
+    // By hand, into a new file and over an old one left open to others.
+    const QString byHand = dir.filePath(QStringLiteral("kopia.fbk"));
+    for (bool replacing : {false, true}) {
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(byHand).constData(), 0644), 0);
+        }
+        backup::backup(database.settings(), byHand, pl);
+        EXPECT_EQ(fileMode(byHand), 0600u) << (replacing ? "replacing" : "new");
+    }
+    const QString restored = dir.filePath(QStringLiteral("odtworzona.fdb"));
+    backup::restore(database.settings(), byHand, restored, pl);
+    EXPECT_EQ(fileMode(restored), 0600u);
 }
 
 TEST(BackupTest, DailyBackupFolderFollowsXdgDataHome) {

@@ -4,6 +4,7 @@
 #include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "support/FileModes.h"
 #include "support/SaleRecords.h"
 #include "support/TestDatabase.h"
 
@@ -17,11 +18,16 @@ namespace {
 const Regional& pl = Regional::polish();
 
 TEST(DatabaseFileTest, EmbeddedDefaultIsCreatedWithDemoDataAndOpensAsTheTillUser) {
+    const PermissiveUmask umask;
     QTemporaryDir dir;
     ConnectionSettings s;
     s.databasePath = dir.filePath(QStringLiteral("nowy/folder/tarvik.fdb"));
     databaseFile::prepareEmbedded(s, pl);
     ASSERT_TRUE(QFile::exists(s.databasePath));
+    // It names the workers: the user's only, in folders of the user's only.
+    EXPECT_EQ(fileMode(s.databasePath), 0600u);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("nowy"))), 0700u);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("nowy/folder"))), 0700u);
 
     Connection till(pl);
     till.open(s);
