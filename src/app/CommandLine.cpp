@@ -7,9 +7,12 @@ CommandLine::CommandLine()
     , versionOption(parser.addVersionOption())
     , fullscreenOption(QStringLiteral("fullscreen"),
                        QStringLiteral("Okno kasy na całym ekranie, bez ramki (kiosk)."))
-    , folderOption(QStringLiteral("folder"),
-                   QStringLiteral("Folder na oświadczenia i eksporty (domyślnie bieżący)."),
-                   QStringLiteral("DIR")) {
+    , folderOption(
+          QStringLiteral("folder"),
+          QStringLiteral("Folder na oświadczenia i eksporty (domyślnie: folder z [files] w "
+                         "tarvik.conf, inaczej bieżący, a gdy to folder domowy "
+                         "albo bez prawa zapisu: Dokumenty/Tarvik)."),
+          QStringLiteral("DIR")) {
     parser.setApplicationDescription(
         QStringLiteral("Tarvik - kasa sprzedaży pracowniczej mebli.\n"
                        "Baza danych i hasło: zmienne TARVIK_DB_* albo plik tarvik.conf."));

@@ -1,6 +1,7 @@
 #include "app/TillStart.h"
 
 #include "app/TfMainPanel.h"
+#include "core/FilesFolder.h"
 #include "core/TillLog.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
@@ -11,6 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <stdexcept>
 
 #include <cstdio>
 
@@ -51,6 +56,32 @@ bool prepareTheEngine(Dialogs& dialogs) {
         return true;
     } catch (const DbError& e) {
         refuseToStart(dialogs, e.message());
+        return false;
+    }
+}
+
+bool enterFilesFolder(Dialogs& dialogs, const QString& commandLineFolder, const QString& iniFile) {
+    filesFolder::Choice choice;
+    choice.commandLine = commandLineFolder;
+    if (QFileInfo::exists(iniFile))
+        choice.configured = QSettings(iniFile, QSettings::IniFormat)
+                                .value(QStringLiteral("files/folder"))
+                                .toString()
+                                .trimmed();
+    choice.current = QDir::currentPath();
+    choice.home = QDir::homePath();
+    choice.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    try {
+        const QString folder = filesFolder::prepare(choice);
+        if (!QDir::setCurrent(folder))
+            throw std::runtime_error(
+                QStringLiteral("Nie można przejść do folderu %1").arg(folder).toStdString());
+        return true;
+    } catch (const std::runtime_error& e) {
+        refuseToStart(dialogs, QStringLiteral("Brak folderu na oświadczenia i eksporty. %1\n"
+                                              "Wskaż inny folder opcją --folder albo ustawieniem "
+                                              "folder w części [files] pliku tarvik.conf.")
+                                   .arg(QString::fromUtf8(e.what())));
         return false;
     }
 }

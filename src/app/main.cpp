@@ -82,10 +82,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvik: %s\n", commandLine.errorText().toLocal8Bit().constData());
         return 2;
     }
-    // Statements and exports are written into the current folder.
-    if (!commandLine.folder().isEmpty())
-        QDir::setCurrent(commandLine.folder());
-
     tillLog::open();
     ScannerGuard scannerGuard;
     scannerGuard.install();
@@ -93,6 +89,11 @@ int main(int argc, char** argv) {
     keyboardReturn.install();
     QtDialogs dialogs;
     if (!prepareTheEngine(dialogs))
+        return 1;
+    // Statements and exports are written into the current folder.
+    if (!enterFilesFolder(
+            dialogs, commandLine.folder(),
+            ConnectionSettings::defaultIniFile(QProcessEnvironment::systemEnvironment())))
         return 1;
     const std::unique_ptr<QLockFile> oneTill = claimTheTill(dialogs, defaultTillLockPath());
     if (!oneTill)
