@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -83,6 +84,22 @@ bool enterFilesFolder(Dialogs& dialogs, const QString& commandLineFolder, const 
                                               "folder w części [files] pliku tarvik.conf.")
                                    .arg(QString::fromUtf8(e.what())));
         return false;
+    }
+}
+
+void showTill(TfMainPanel& window, bool fullscreen) {
+    if (fullscreen) {
+        const QRect screen = window.screen()->geometry();
+        window.fitInto(screen);
+        // The screen's size as well, for a till whose X session has no window manager to
+        // honour the full-screen request.
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setGeometry(screen);
+        window.showFullScreen();
+    } else if (window.fitInto(window.screen()->availableGeometry())) {
+        window.showMaximized();
+    } else {
+        window.show();
     }
 }
 

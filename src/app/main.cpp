@@ -109,18 +109,6 @@ int main(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     // The end of the cashier's session closes the till in order, without a question.
     const TerminationSignals sessionEnd([&] { fMainPanel->shutdown(); });
-    if (commandLine.fullscreen()) {
-        // The screen's size as well, for a till whose X session has no window manager to
-        // honour the full-screen request.
-        fMainPanel->setWindowFlag(Qt::FramelessWindowHint);
-        fMainPanel->setGeometry(fMainPanel->screen()->geometry());
-        fMainPanel->showFullScreen();
-    } else {
-        // Too large for the screen, it fills it, frame included.
-        if (fMainPanel->fitInto(fMainPanel->screen()->availableGeometry()))
-            fMainPanel->showMaximized();
-        else
-            fMainPanel->show();
-    }
+    showTill(*fMainPanel, commandLine.fullscreen());
     return app.exec();
 }
