@@ -1,5 +1,7 @@
 #include "app/TillStart.h"
 
+#include "Version.h"
+
 #include "app/TfMainPanel.h"
 #include "core/FilesFolder.h"
 #include "core/TillLog.h"
@@ -37,9 +39,10 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
         settings = loadSettings();
         databaseFile::prepareEmbedded(settings, regional);
         auto window = std::make_unique<TfMainPanel>(dialogs, regional, settings);
-        tillLog::write(QStringLiteral("START"),
-                       QStringLiteral("baza danych %1, pliki zapisywane w %2")
-                           .arg(settings.describe(), QDir::currentPath()));
+        tillLog::write(
+            QStringLiteral("START"),
+            QStringLiteral("Tarvik %1, baza danych %2, pliki zapisywane w %3")
+                .arg(QStringLiteral(TARVIK_VERSION), settings.describe(), QDir::currentPath()));
         return window;
     } catch (const SettingsError& e) {
         refuseToStart(dialogs, QString::fromUtf8(e.what()));
