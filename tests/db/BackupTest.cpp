@@ -195,6 +195,34 @@ TEST(BackupTest, BackupsAndRestoredDatabasesAreTheUsersOnly) {
     EXPECT_EQ(fileMode(restored), 0600u);
 }
 
+TEST(BackupTest, AMissingCopyOrDatabaseIsSaidInPolishBeforeTheEnginesReason) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("brak.fbk"));
+    try {
+        backup::restore(database.settings(), missing, dir.filePath(QStringLiteral("nowa.fdb")), pl);
+        ADD_FAILURE() << "a missing copy was restored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Nie można odczytać kopii %1.\n\nPowód podany przez bazę danych: "
+                           "cannot open backup file %1")
+                .arg(missing)))
+            << e.what();
+    }
+    ConnectionSettings gone = database.settings();
+    gone.databasePath = dir.filePath(QStringLiteral("brak.fdb"));
+    try {
+        backup::backup(gone, dir.filePath(QStringLiteral("kopia.fbk")), pl);
+        ADD_FAILURE() << "a missing database was backed up";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::MissingFile) << e.what();
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Nie ma pliku bazy danych o tej nazwie.")))
+            << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("kopia.fbk"))));
+}
+
 TEST(BackupTest, DailyBackupFolderFollowsXdgDataHome) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/dane"));

@@ -55,7 +55,7 @@ TEST(DatabaseFileTest, AnUnwritableLocationIsReportedClearly) {
     }
 }
 
-TEST(DatabaseFileTest, AMissingDatabaseGivesTheServersMessage) {
+TEST(DatabaseFileTest, AMissingDatabaseIsSaidInPolishBeforeTheEnginesReason) {
     QTemporaryDir dir;
     ConnectionSettings s;
     s.databasePath = dir.filePath(QStringLiteral("brak.fdb"));
@@ -64,8 +64,16 @@ TEST(DatabaseFileTest, AMissingDatabaseGivesTheServersMessage) {
         till.open(s);
         FAIL() << "there is no such database";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("brak.fdb"))) << e.what();
-        EXPECT_FALSE(e.codes().empty());
+        EXPECT_EQ(e.kind(), DbError::Kind::MissingFile);
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Nie ma pliku bazy danych o tej nazwie. Sprawdź ścieżkę bazy danych w "
+                           "ustawieniach")))
+            << e.what();
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("\n\nPowód podany przez bazę danych: I/O error during \"open\" "
+                           "operation for file \"%1\"")
+                .arg(s.databasePath)))
+            << e.what();
     }
     EXPECT_FALSE(till.connected());
 }
