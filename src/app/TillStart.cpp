@@ -18,9 +18,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <stdexcept>
-
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
