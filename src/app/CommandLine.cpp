@@ -3,24 +3,71 @@
 #include <QFileInfo>
 
 CommandLine::CommandLine()
-    : helpOption(parser.addHelpOption())
-    , versionOption(parser.addVersionOption())
+    // Our own help and version options: Qt's describe themselves in English.
+    : helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                 QStringLiteral("Pokazuje tę pomoc i kończy."))
+    , versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                    QStringLiteral("Pokazuje numer wersji i kończy."))
     , fullscreenOption(QStringLiteral("fullscreen"),
                        QStringLiteral("Okno kasy na całym ekranie, bez ramki (kiosk)."))
-    , folderOption(QStringLiteral("folder"),
-                   QStringLiteral("Folder na oświadczenia i eksporty (domyślnie bieżący)."),
-                   QStringLiteral("DIR")) {
+    , folderOption(
+          QStringLiteral("folder"),
+          QStringLiteral("Folder na oświadczenia i eksporty (domyślnie: folder z [files] w "
+                         "tarvik.conf, inaczej bieżący, a gdy to folder domowy "
+                         "albo bez prawa zapisu: Dokumenty/Tarvik)."),
+          QStringLiteral("DIR")) {
     parser.setApplicationDescription(
         QStringLiteral("Tarvik - kasa sprzedaży pracowniczej mebli.\n"
                        "Baza danych i hasło: zmienne TARVIK_DB_* albo plik tarvik.conf."));
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
     parser.addOption(fullscreenOption);
     parser.addOption(folderOption);
 }
 
+// Qt's options for the window system (QGuiApplication, QApplication, xcb), with one dash or two;
+// those in the first list take a value, as the next argument or after '='.
+QStringList CommandLine::withoutQtOptions(const QStringList& arguments) {
+    static const QStringList withValue = {QStringLiteral("platform"),
+                                          QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),
+                                          QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"),
+                                          QStringLiteral("qwindowicon"),
+                                          QStringLiteral("qwindowtitle"),
+                                          QStringLiteral("session"),
+                                          QStringLiteral("display"),
+                                          QStringLiteral("geometry"),
+                                          QStringLiteral("style"),
+                                          QStringLiteral("stylesheet"),
+                                          QStringLiteral("name"),
+                                          QStringLiteral("title"),
+                                          QStringLiteral("qmljsdebugger")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                      QStringLiteral("sync")};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--")) {
+            kept << argument;
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool inlineValue = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (withValue.contains(name)) {
+            if (!inlineValue)
+                ++i; // its value
+        } else if (!flags.contains(name)) {
+            kept << argument;
+        }
+    }
+    return kept;
+}
+
 CommandLine::Outcome CommandLine::parse(const QStringList& arguments) {
-    const bool parsed = parser.parse(arguments);
-    // Help and version are answered even beside an option that is only Qt's own (-platform):
-    // they are read before the window system starts.
+    const bool parsed = parser.parse(withoutQtOptions(arguments));
     if (parser.isSet(helpOption))
         return Outcome::Help;
     if (parser.isSet(versionOption))

@@ -15,6 +15,9 @@ public:
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
+    // The arguments as the program got them: Qt's own options for the window system (-platform
+    // offscreen, -style …) are passed by, so that the command line is checked before the window
+    // system starts and takes them.
     Outcome parse(const QStringList& arguments);
 
     // A till in kiosk use: the main window fills the screen without a frame.
@@ -27,6 +30,8 @@ public:
     QString errorText() const { return error; }
 
 private:
+    static QStringList withoutQtOptions(const QStringList& arguments);
+
     QCommandLineParser parser;
     QCommandLineOption helpOption;
     QCommandLineOption versionOption;

@@ -1,17 +1,25 @@
 #include "app/TillStart.h"
 
+#include "Version.h"
+
 #include "app/TfMainPanel.h"
+#include "core/FilesFolder.h"
 #include "core/TillLog.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
+#include "db/EngineLock.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -30,9 +38,10 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
         settings = loadSettings();
         databaseFile::prepareEmbedded(settings, regional);
         auto window = std::make_unique<TfMainPanel>(dialogs, regional, settings);
-        tillLog::write(QStringLiteral("START"),
-                       QStringLiteral("baza danych %1, pliki zapisywane w %2")
-                           .arg(settings.describe(), QDir::currentPath()));
+        tillLog::write(
+            QStringLiteral("START"),
+            QStringLiteral("Tarvik %1, baza danych %2, pliki zapisywane w %3")
+                .arg(QStringLiteral(TARVIK_VERSION), settings.describe(), QDir::currentPath()));
         return window;
     } catch (const SettingsError& e) {
         refuseToStart(dialogs, QString::fromUtf8(e.what()));
@@ -42,6 +51,58 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
                                    .arg(settings.describe(), e.message()));
     }
     return nullptr;
+}
+
+bool prepareTheEngine(Dialogs& dialogs) {
+    try {
+        engineLock::useOwnFolder();
+        return true;
+    } catch (const DbError& e) {
+        refuseToStart(dialogs, e.message());
+        return false;
+    }
+}
+
+bool enterFilesFolder(Dialogs& dialogs, const QString& commandLineFolder, const QString& iniFile) {
+    filesFolder::Choice choice;
+    choice.commandLine = commandLineFolder;
+    if (QFileInfo::exists(iniFile))
+        choice.configured = QSettings(iniFile, QSettings::IniFormat)
+                                .value(QStringLiteral("files/folder"))
+                                .toString()
+                                .trimmed();
+    choice.current = QDir::currentPath();
+    choice.home = QDir::homePath();
+    choice.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    try {
+        const QString folder = filesFolder::prepare(choice);
+        if (!QDir::setCurrent(folder))
+            throw std::runtime_error(
+                QStringLiteral("Nie można przejść do folderu %1").arg(folder).toStdString());
+        return true;
+    } catch (const std::runtime_error& e) {
+        refuseToStart(dialogs, QStringLiteral("Brak folderu na oświadczenia i eksporty. %1\n"
+                                              "Wskaż inny folder opcją --folder albo ustawieniem "
+                                              "folder w części [files] pliku tarvik.conf.")
+                                   .arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+void showTill(TfMainPanel& window, bool fullscreen) {
+    if (fullscreen) {
+        const QRect screen = window.screen()->geometry();
+        window.fitInto(screen);
+        // The screen's size as well, for a till whose X session has no window manager to
+        // honour the full-screen request.
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setGeometry(screen);
+        window.showFullScreen();
+    } else if (window.fitInto(window.screen()->availableGeometry())) {
+        window.showMaximized();
+    } else {
+        window.show();
+    }
 }
 
 QString defaultTillLockPath() {

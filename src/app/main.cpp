@@ -22,14 +22,17 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace {
 
-// Qt's own buttons and dialogs (file dialog, print dialog) speak Polish like the rest of the till.
-void loadQtTranslation(QApplication& app, QTranslator& translator) {
+// Qt's own texts (the command line's headings and errors, the file and print dialogs) speak
+// Polish like the rest of the till.
+void loadQtTranslation(QTranslator& translator) {
     if (translator.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+        QCoreApplication::installTranslator(&translator);
 }
 
 void setApplicationNames() {
@@ -37,28 +40,33 @@ void setApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
 }
 
-// --help and --version need no screen: they are answered before the window system starts, so
-// they work on a terminal without a display as well. True when one of them was answered.
-bool answeredWithoutScreen(int& argc, char** argv) {
+// The command line is read before the window system starts, so that --help, --version and a
+// wrong command line are answered on a terminal without a display as well. The exit status
+// when it was answered: 0 for help and version, 2 for a wrong command line.
+std::optional<int> answeredWithoutScreen(int& argc, char** argv, CommandLine& commandLine) {
     const QCoreApplication terminal(argc, argv);
     setApplicationNames();
-    CommandLine commandLine;
+    QTranslator qtTranslation;
+    loadQtTranslation(qtTranslation);
     switch (commandLine.parse(QCoreApplication::arguments())) {
     case CommandLine::Outcome::Help:
         std::printf("%s", commandLine.helpText().toLocal8Bit().constData());
-        return true;
+        return 0;
     case CommandLine::Outcome::Version:
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
-        return true;
-    default:
-        return false;
+        return 0;
+    case CommandLine::Outcome::Error:
+        std::fprintf(stderr, "tarvik: %s\nPomoc: tarvik --help\n",
+                     commandLine.errorText().toLocal8Bit().constData());
+        return 2;
+    case CommandLine::Outcome::Run:
+        break;
     }
+    return std::nullopt;
 }
 
 } // namespace
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
     // Before anything reads the settings, which may hold the database password.
@@ -69,22 +77,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     TerminationSignals::blockInEveryThread(); // before Qt or Firebird start any thread
-    if (answeredWithoutScreen(argc, argv))
-        return 0;
+    CommandLine commandLine;
+    if (const std::optional<int> status = answeredWithoutScreen(argc, argv, commandLine))
+        return *status;
     QApplication app(argc, argv);
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
     QTranslator qtTranslation;
-    loadQtTranslation(app, qtTranslation);
+    loadQtTranslation(qtTranslation);
 
-    CommandLine commandLine;
-    if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Outcome::Run) {
-        std::fprintf(stderr, "tarvik: %s\n", commandLine.errorText().toLocal8Bit().constData());
-        return 2;
-    }
-    // Statements and exports are written into the current folder.
-    if (!commandLine.folder().isEmpty())
-        QDir::setCurrent(commandLine.folder());
+    // The end of the cashier's session (logout, shutdown, kill): while the till is starting it
+    // ends the start, a refusal on the screen included; once the till is up, it closes the till
+    // in order, without a question.
+    std::function<void()> onSessionEnd = [] { QCoreApplication::exit(1); };
+    const TerminationSignals sessionEnd([&] { onSessionEnd(); });
 
     tillLog::open();
     ScannerGuard scannerGuard;
@@ -92,6 +98,13 @@ int main(int argc, char** argv) {
     KeyboardReturn keyboardReturn;
     keyboardReturn.install();
     QtDialogs dialogs;
+    if (!prepareTheEngine(dialogs))
+        return 1;
+    // Statements and exports are written into the current folder.
+    if (!enterFilesFolder(
+            dialogs, commandLine.folder(),
+            ConnectionSettings::defaultIniFile(QProcessEnvironment::systemEnvironment())))
+        return 1;
     const std::unique_ptr<QLockFile> oneTill = claimTheTill(dialogs, defaultTillLockPath());
     if (!oneTill)
         return 1;
@@ -104,20 +117,7 @@ int main(int argc, char** argv) {
     // The till ends only through its shutdown step; the message loop ends with it.
     QObject::connect(fMainPanel.get(), &TfMainPanel::tillEnded, &app,
                      [] { QCoreApplication::exit(0); });
-    // The end of the cashier's session closes the till in order, without a question.
-    const TerminationSignals sessionEnd([&] { fMainPanel->shutdown(); });
-    if (commandLine.fullscreen()) {
-        // The screen's size as well, for a till whose X session has no window manager to
-        // honour the full-screen request.
-        fMainPanel->setWindowFlag(Qt::FramelessWindowHint);
-        fMainPanel->setGeometry(fMainPanel->screen()->geometry());
-        fMainPanel->showFullScreen();
-    } else {
-        // Too large for the screen, it fills it, frame included.
-        if (fMainPanel->fitInto(fMainPanel->screen()->availableGeometry()))
-            fMainPanel->showMaximized();
-        else
-            fMainPanel->show();
-    }
+    onSessionEnd = [&] { fMainPanel->shutdown(); };
+    showTill(*fMainPanel, commandLine.fullscreen());
     return app.exec();
 }

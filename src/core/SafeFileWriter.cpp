@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +49,9 @@ SafeFileWriter::SafeFileWriter(const QString& path)
     // reason known) here rather than lost in a flush at commit time.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(file.errorString());
+    // The temporary file becomes the target, mode and all.
+    if (::fchmod(file.handle(), 0600) != 0)
+        fail(qt_error_string(errno));
     buffer.reserve(bufferSize);
 }
 

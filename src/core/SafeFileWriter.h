@@ -15,6 +15,9 @@ class QIODevice;
 // file is removed and std::runtime_error says in Polish which file could not be saved and why
 // (the system's reason, such as a full disk).
 //
+// The file is readable by the user only (0600), whatever the umask or the mode of the file it
+// replaces: statements and exports name the buying workers.
+//
 // Streaming: open by constructing, write() as many chunks as wanted, then commit(). A writer
 // destroyed without a successful commit() leaves the target untouched and no temporary file.
 class SafeFileWriter {

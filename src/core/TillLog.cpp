@@ -1,5 +1,7 @@
 #include "core/TillLog.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,14 @@ std::unique_ptr<OpenLog>& current() {
     return log;
 }
 
+// The log names workers and what they bought: the user's only, also when an earlier version
+// left it open to others.
+void openPrivately(QFile& file) {
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // The full log becomes the old one, replacing the one before.
 void rotate(OpenLog& log) {
     const QString path = log.file.fileName();
@@ -26,7 +36,7 @@ void rotate(OpenLog& log) {
     const QString old = path + QStringLiteral(".1");
     QFile::remove(old);
     QFile::rename(path, old);
-    log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    openPrivately(log.file);
 }
 
 } // namespace
@@ -44,8 +54,12 @@ void open(const QString& path, qint64 limitBytes) {
     auto log = std::make_unique<OpenLog>();
     log->limit = limitBytes;
     log->file.setFileName(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    log->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    try {
+        privateFiles::makeFolder(QFileInfo(path).absolutePath());
+    } catch (const std::runtime_error&) {
+        // The till works without its log; opening the file below fails all the same.
+    }
+    openPrivately(log->file);
     current() = std::move(log);
 }
 

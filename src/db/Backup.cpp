@@ -1,5 +1,6 @@
 #include "db/Backup.h"
 
+#include "core/PrivateFiles.h"
 #include "core/Regional.h"
 #include "db/ConnectionSettings.h"
 #include "db/Firebird.h"
@@ -123,26 +124,72 @@ private:
     fb::Ref<Firebird::IService> service;
 };
 
-// A local file the embedded engine cannot open because a till has it open: say so plainly.
-// (A server database is backed up while the tills work.)
-[[noreturn]] void explain(const DbError& e, const ConnectionSettings& settings) {
+// What the engine reports of a backup in its own words, said in Polish first. A local file the
+// embedded engine cannot open because a till has it open; a backup file that cannot be written
+// (a server writes it as its own user, firebird). A server database is backed up while the
+// tills work.
+[[noreturn]] void explainBackup(const DbError& e, const ConnectionSettings& settings,
+                                const QString& file) {
     if (settings.embedded() && e.hasCode(isc_already_opened))
         throw DbError(
             QStringLiteral("Baza danych %1 jest otwarta w kasie Tarvik. Zamknij kasę (zakładka "
                            "\"Zamknij aplikacje\") i spróbuj ponownie.\n%2")
                 .arg(settings.databasePath, e.message()),
             e.codes(), e.sqlState());
+    // (The embedded engine's file is made before the engine writes it: its failures are ours.)
+    if (!settings.embedded() && e.hasCode(isc_gbak_open_bkup_error))
+        throw e.explainedAs(QStringLiteral("Serwer bazy danych nie może zapisać kopii %1. Folder "
+                                           "kopii musi istnieć na serwerze i należeć do "
+                                           "użytkownika firebird (install -d -m 0700 -o firebird "
+                                           "-g firebird FOLDER).")
+                                .arg(file));
     throw e;
+}
+
+// The same for a restore: a database file that is there already (the embedded case is refused
+// before the engine is asked), a backup file that cannot be read.
+[[noreturn]] void explainRestore(const DbError& e, const ConnectionSettings& settings,
+                                 const QString& file, const QString& database) {
+    if (e.hasCode(isc_gbak_db_exists))
+        throw e.explainedAs(QStringLiteral("Plik %1 już istnieje na serwerze; kopia jest "
+                                           "odtwarzana tylko do nowego pliku.")
+                                .arg(database));
+    if (e.hasCode(isc_gbak_open_bkup_error))
+        throw e.explainedAs(
+            settings.embedded()
+                ? QStringLiteral("Nie można odczytać kopii %1.").arg(file)
+                : QStringLiteral("Serwer bazy danych nie może odczytać kopii %1. Plik musi leżeć "
+                                 "na serwerze, w folderze dostępnym dla użytkownika firebird.")
+                      .arg(file));
+    throw e;
+}
+
+// A database and its backups name the workers and what they bought. The embedded engine writes
+// them as this user, with the modes the umask leaves, so the file is made the user's only
+// before the engine writes into it (the engine keeps the mode of a file it overwrites), or
+// right after it made a new database. A server's files are the server's to keep.
+void keepPrivate(const ConnectionSettings& settings, const QString& file) {
+    if (!settings.embedded())
+        return;
+    try {
+        privateFiles::makeFile(file);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace
 
 void backup(const ConnectionSettings& settings, const QString& file, const Regional& regional) {
+    const bool made = settings.embedded() && !QFileInfo::exists(file);
+    keepPrivate(settings, file);
     try {
         ServiceManager service(settings, regional);
         service.run(isc_action_svc_backup, settings.databasePath, file, 0, isc_spb_bkp_file);
     } catch (const DbError& e) {
-        explain(e, settings);
+        if (made) // no empty file that looks like a backup
+            QFile::remove(file);
+        explainBackup(e, settings, file);
     }
 }
 
@@ -152,8 +199,13 @@ void restore(const ConnectionSettings& settings, const QString& file, const QStr
         throw DbError(QStringLiteral("Plik %1 już istnieje; kopia jest odtwarzana tylko do nowego "
                                      "pliku.")
                           .arg(database));
-    ServiceManager service(settings, regional);
-    service.run(isc_action_svc_restore, database, file, isc_spb_res_create, isc_spb_bkp_file);
+    try {
+        ServiceManager service(settings, regional);
+        service.run(isc_action_svc_restore, database, file, isc_spb_res_create, isc_spb_bkp_file);
+    } catch (const DbError& e) {
+        explainRestore(e, settings, file, database);
+    }
+    keepPrivate(settings, database);
 }
 
 QString dailyFolder(const QProcessEnvironment& env) {
@@ -163,8 +215,11 @@ QString dailyFolder(const QProcessEnvironment& env) {
 
 QString daily(const ConnectionSettings& settings, const QString& folder, const QDate& today,
               const Regional& regional, int kept) {
-    if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("Nie można utworzyć folderu kopii %1").arg(folder));
+    try {
+        privateFiles::makeFolder(folder);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
     const QDir dir(folder);
     const QString file =
         dir.filePath(QStringLiteral("tarvik-%1.fbk").arg(today.toString(Qt::ISODate)));

@@ -1,5 +1,6 @@
 #include "db/DatabaseFile.h"
 
+#include "core/PrivateFiles.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 
@@ -33,6 +34,12 @@ void create(const ConnectionSettings& owner, Contents contents, Durability durab
     if (contents == Contents::WithDemoData)
         schema::loadDemoData(admin);
     admin.close();
+    // The engine makes the file readable by the user's group as well; it names the workers.
+    try {
+        privateFiles::makeFile(path);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
 }
 
 int migrate(const QString& path, const Regional& regional) {
@@ -55,10 +62,13 @@ void prepareEmbedded(const ConnectionSettings& settings, const Regional& regiona
         migrate(settings.databasePath, regional);
         return;
     }
-    if (!QDir().mkpath(file.absolutePath()))
+    try {
+        privateFiles::makeFolder(file.absolutePath());
+    } catch (const std::runtime_error& e) {
         throw DbError(QStringLiteral("Nie można utworzyć folderu bazy danych %1. Sprawdź prawa "
-                                     "zapisu albo wskaż inne miejsce zmienną TARVIK_DB_PATH.")
-                          .arg(file.absolutePath()));
+                                     "zapisu albo wskaż inne miejsce zmienną TARVIK_DB_PATH.\n%2")
+                          .arg(file.absolutePath(), QString::fromUtf8(e.what())));
+    }
     try {
         create(settings.databasePath, Contents::WithDemoData, Durability::ForcedWrites, regional);
     } catch (const DbError& e) {

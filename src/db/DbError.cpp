@@ -7,6 +7,7 @@
 #include <iberror.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 
 namespace {
@@ -41,6 +42,11 @@ QString whatHappened(DbError::Kind kind) {
         return QStringLiteral(
             "Plik bazy danych jest zajęty przez inny program, na przykład drugą kopię programu "
             "Tarvik albo serwer bazy danych. Zamknij go i uruchom program ponownie.");
+    case DbError::Kind::MissingFile:
+        return QStringLiteral(
+            "Nie ma pliku bazy danych o tej nazwie. Sprawdź ścieżkę bazy danych w ustawieniach "
+            "(path w pliku tarvik.conf lub zmienna TARVIK_DB_PATH); baza na serwerze musi być "
+            "utworzona wcześniej (tarvik-dbtool).");
     case DbError::Kind::Busy:
         return QStringLiteral("Te same dane zmienia właśnie inne stanowisko. Spróbuj ponownie za "
                               "chwilę.");
@@ -65,7 +71,7 @@ DbError::DbError(Kind kind, const QString& message, const QString& reported,
     , errorCodes(std::move(codes))
     , state(std::move(sqlState)) {}
 
-DbError::Kind DbError::kindOf(const std::vector<long>& codes) {
+DbError::Kind DbError::kindOf(const std::vector<long>& codes, long systemError) {
     // A broken connection also reports the network failure: it is looked for first.
     if (hasAny(codes, {isc_lost_db_connection, isc_net_read_err, isc_net_write_err, isc_conn_lost,
                        isc_att_shutdown, isc_shutdown, isc_net_server_shutdown}))
@@ -80,6 +86,8 @@ DbError::Kind DbError::kindOf(const std::vector<long>& codes) {
         return Kind::LoginRefused;
     if (hasAny(codes, {isc_already_opened, isc_no_lock_mgr}))
         return Kind::FileInUse;
+    if (hasAny(codes, {isc_io_open_err}) && systemError == ENOENT)
+        return Kind::MissingFile;
     if (hasAny(codes, {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout}))
         return Kind::Busy;
     if (hasAny(codes, {isc_except, isc_except2, isc_formatted_exception}))
@@ -92,6 +100,12 @@ QString DbError::explained(Kind kind, const QString& reason) {
     if (sentence.isEmpty())
         return reason;
     return sentence + QStringLiteral("\n\nPowód podany przez bazę danych: ") + reason;
+}
+
+DbError DbError::explainedAs(const QString& sentence) const {
+    return DbError(errorKind,
+                   sentence + QStringLiteral("\n\nPowód podany przez bazę danych: ") + reportedText,
+                   reportedText, errorCodes, state);
 }
 
 QString DbError::details() const {

@@ -22,6 +22,7 @@ public:
         LoginRefused,      // user name or password not accepted
         NotEncrypted,      // the server would not encrypt the connection: refused by the till
         FileInUse,         // the database file is held by another program
+        MissingFile,       // there is no database file of that name
         Busy,              // another till is changing the same data right now
     };
 
@@ -31,10 +32,13 @@ public:
     DbError(Kind kind, const QString& message, const QString& reported, std::vector<long> codes,
             QString sqlState);
 
-    // The client's kinds as codes of a status vector show them.
-    static Kind kindOf(const std::vector<long>& codes);
+    // The client's kinds as codes of a status vector show them, with the system's error number
+    // the vector carries (0 for none).
+    static Kind kindOf(const std::vector<long>& codes, long systemError = 0);
     // What the cashier is told for a failure of that kind, followed by the reason given.
     static QString explained(Kind kind, const QString& reason);
+    // This failure told by `sentence` first, the reason the database client gave after it.
+    DbError explainedAs(const QString& sentence) const;
 
     Kind kind() const { return errorKind; }
     QString message() const { return text; }

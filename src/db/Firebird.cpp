@@ -100,10 +100,13 @@ DbError toDbError(const Firebird::IStatus* status, const Regional& regional) {
     mendFormattedException(args, regional);
 
     std::vector<long> codes;
+    long systemError = 0;
     std::vector<intptr_t> vector;
     for (const Argument& a : args) {
         if (a.kind == isc_arg_gds)
             codes.push_back(static_cast<long>(a.value));
+        else if (a.kind == isc_arg_unix)
+            systemError = static_cast<long>(a.value);
         vector.push_back(a.kind);
         vector.push_back(a.text.isNull() ? a.value
                                          : reinterpret_cast<intptr_t>(a.text.constData()));
@@ -118,7 +121,7 @@ DbError toDbError(const Firebird::IStatus* status, const Regional& regional) {
     fb_sqlstate(sqlState, reinterpret_cast<const ISC_STATUS*>(mended->getErrors()));
     mended->dispose();
     const QString reported = regional.fromAnsi(text).trimmed();
-    const DbError::Kind kind = DbError::kindOf(codes);
+    const DbError::Kind kind = DbError::kindOf(codes, systemError);
     QString message = DbError::explained(kind, reported);
     if (kind == DbError::Kind::Refusal) {
         const QString sentence = refusalSentence(args, regional);

@@ -4,11 +4,13 @@
 // and owns the file; create and migrate work on a local file with the embedded engine.
 
 #include "Version.h"
+#include "core/CoreDumps.h"
 #include "core/Regional.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
+#include "db/EngineLock.h"
 #include "db/Schema.h"
 #include "db/ServerSetup.h"
 
@@ -110,6 +112,13 @@ int usage(const QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything reads the settings, which may hold the database password.
+    try {
+        coreDumps::disable();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarvik-dbtool: %s\n", e.what());
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-dbtool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
@@ -143,6 +152,7 @@ int main(int argc, char** argv) {
     const QString command = args.value(0);
     const bool createOptions = parser.isSet(demo) || parser.isSet(buffered);
     try {
+        engineLock::useOwnFolder();
         if (command == QLatin1String("create") && args.size() == 2) {
             databaseFile::create(args[1],
                                  parser.isSet(demo) ? databaseFile::Contents::WithDemoData

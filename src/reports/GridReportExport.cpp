@@ -1,5 +1,6 @@
 #include "reports/GridReportExport.h"
 
+#include "core/FilesFolder.h"
 #include "core/TillLog.h"
 #include "grid/GridView.h"
 #include "reports/GridCsv.h"
@@ -51,7 +52,5 @@ void GridReportExport::exportCsv(const GridView& grid, const QString& baseName) 
     }
     tillLog::write(QStringLiteral("EXPORT"),
                    QStringLiteral("CSV %1, %2 wierszy").arg(path).arg(grid.rowCount()));
-    dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w "
-                                       "której znajduje się program (plik .exe), czyli: \r\n") +
-                        QDir::toNativeSeparators(QDir::currentPath()));
+    dialogs.showMessage(filesFolder::savedNotice(QStringLiteral("CSV"), {path}));
 }

@@ -1,5 +1,6 @@
 #include "sale/Statement.h"
 
+#include "core/FilesFolder.h"
 #include "core/SafeFileName.h"
 #include "core/SafeFileWriter.h"
 #include "core/TillLog.h"
@@ -319,9 +320,10 @@ void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& bas
                            const QString& firstName, const QString& surname,
                            const QString& printer) {
     const Statement statement = writeStatementJpeg(db, basket, firstName, surname);
-    dialogs.showMessage(QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, "
-                                       "w której znajduje się program (plik .exe), czyli: \r\n") +
-                        QDir::toNativeSeparators(QDir::currentPath()));
+    QStringList files;
+    for (int page = 1; page <= statement.pageCount(); ++page)
+        files << statementFileName(firstName, surname, page);
+    dialogs.showMessage(filesFolder::savedNotice(QStringLiteral("JPEG"), files));
     if (printer.isEmpty())
         return;
     try {

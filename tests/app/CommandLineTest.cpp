@@ -28,6 +28,15 @@ TEST(CommandLineTest, OptionsAreReadAndAWrongCommandLineIsRefused) {
         // No option takes a password: it would be readable by every user of the machine.
         {{"--password", "tajne"}, CommandLine::Outcome::Error, false, {}},
         {{"baza.fdb"}, CommandLine::Outcome::Error, false, {}},
+        {{"--bogus"}, CommandLine::Outcome::Error, false, {}},
+        // Qt's own options are the window system's: passed by, one dash or two, with a value.
+        {{"-platform", "offscreen", "--fullscreen"}, CommandLine::Outcome::Run, true, {}},
+        {{"--platform=offscreen", "-style", "Fusion", "-reverse"},
+         CommandLine::Outcome::Run,
+         false,
+         {}},
+        {{"-platform", "offscreen", "--bogus"}, CommandLine::Outcome::Error, false, {}},
+        {{"-platform", "offscreen", "--help"}, CommandLine::Outcome::Help, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -48,6 +57,11 @@ TEST(CommandLineTest, HelpNamesEveryOption) {
     const QString help = commandLine.helpText();
     for (const char* option : {"--help", "--version", "--fullscreen", "--folder <DIR>"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    // In Polish, the help and version options' own texts included.
+    EXPECT_TRUE(help.contains(QStringLiteral("-h, --help      Pokazuje tę pomoc i kończy.")))
+        << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("-v, --version   Pokazuje numer wersji i kończy.")));
+    EXPECT_FALSE(help.contains(QStringLiteral("Displays")));
 }
 
 } // namespace

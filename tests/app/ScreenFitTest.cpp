@@ -1,11 +1,13 @@
 #include "Till.h"
 
+#include "app/TillStart.h"
 #include "grid/GridView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -75,6 +77,24 @@ TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
             window->hide();
         }
         pages->setCurrentIndex(0);
+    }
+}
+
+// A kiosk till fills its screen without a frame, and shows every caption whole, as windowed.
+TEST(ScreenFitTest, FullScreenEveryButtonIsOnTheScreen) {
+    Till till;
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.dialogs.answerConfirm(ModalResult::No);
+    const QSize designed = till.window.size();
+    showTill(till.window, true);
+    QCoreApplication::processEvents();
+    const QRect screen = till.window.screen()->geometry();
+    ASSERT_LT(screen.width(), designed.width()); // the screen is smaller than the window's design
+    EXPECT_EQ(till.window.geometry(), screen);
+    auto* pages = till.control<QTabWidget>(QStringLiteral("cxMainPageControl"));
+    for (int tab = 0; tab < pages->count() - 1; ++tab) {
+        pages->setCurrentIndex(tab);
+        expectButtonsInside(till.window, QStringLiteral("full screen ") + pages->tabText(tab));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Sale.h"
+#include "Version.h"
 
 #include "app/LostConnection.h"
 #include "app/TillStart.h"
@@ -64,7 +65,8 @@ TEST(TillLogLinesTest, TheStartIsLoggedWithoutThePassword) {
     ASSERT_NE(startTill(dialogs, Regional::polish(), [&] { return settings; }), nullptr);
     const QStringList events = eventsIn(log.path);
     ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(events[0].startsWith(QStringLiteral("START baza danych ")))
+    EXPECT_TRUE(
+        events[0].startsWith(QStringLiteral("START Tarvik %1, baza danych ").arg(TARVIK_VERSION)))
         << events[0].toStdString();
     EXPECT_FALSE(events[0].contains(settings.password));
 }

@@ -1,5 +1,6 @@
 #include "core/SafeFileWriter.h"
 
+#include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -55,6 +56,19 @@ TEST_F(SafeFileWriterTest, ChunksReplaceTheOldFileOnlyAtCommit) {
     }
     EXPECT_EQ(contents(path), small + large + "przez urządzenie" + small);
     EXPECT_EQ(files(), QStringList{QStringLiteral("raport.csv")});
+}
+
+TEST_F(SafeFileWriterTest, TheFileIsTheUsersOnlyAlsoWhereItReplacesAnOpenOne) {
+    const PermissiveUmask umask;
+    for (bool replacing : {false, true}) {
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        SafeFileWriter writer(path);
+        writer.write("Kowalski;Jan");
+        writer.commit();
+        EXPECT_EQ(fileMode(path), 0600u) << (replacing ? "replacing" : "new");
+    }
 }
 
 TEST_F(SafeFileWriterTest, AWriterLeftWithoutCommitLeavesTheOldFileAndNoTemporaryFile) {

@@ -1,5 +1,7 @@
 #include "core/TillLog.h"
 
+#include "support/FileModes.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -40,6 +42,27 @@ TEST(TillLogTest, LinesCarryTimeEventAndDetailAndTheLogStaysBounded) {
     const QString all = (linesOf(path + ".1") + linesOf(path)).join('\n');
     EXPECT_FALSE(all.contains(QStringLiteral("before the log is open")));
     EXPECT_FALSE(all.contains(QStringLiteral("after the log is closed")));
+}
+
+TEST(TillLogTest, TheLogAndItsFolderAreTheUsersOnlyAlsoWhereAnEarlierVersionLeftThemOpen) {
+    const PermissiveUmask umask;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("state/tarvik"));
+    const QString path = folder + QStringLiteral("/tarvik.log");
+    for (bool earlier : {false, true}) {
+        if (earlier) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        tillLog::open(path, 200);
+        for (int i = 0; i < 10; ++i)
+            tillLog::write(QStringLiteral("SALE"), QStringLiteral("Kowalski Jan, fotel"));
+        tillLog::close();
+        EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("state"))), 0700u);
+        EXPECT_EQ(fileMode(folder), 0700u);
+        EXPECT_EQ(fileMode(path), 0600u);
+        EXPECT_EQ(fileMode(path + QStringLiteral(".1")), 0600u); // rotated on the way
+    }
 }
 
 } // namespace

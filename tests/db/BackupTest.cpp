@@ -4,6 +4,7 @@
 #include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "support/FileModes.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -168,6 +169,58 @@ TEST(BackupTest, DailyBackupsKeepTheNewestFourteen) {
     const QString restored = dir.filePath(QStringLiteral("odtworzona.fdb"));
     backup::restore(database.settings(), written, restored, pl);
     EXPECT_EQ(everyTable(restored), everyTable(database.path()));
+}
+
+TEST(BackupTest, BackupsAndRestoredDatabasesAreTheUsersOnly) {
+    const PermissiveUmask umask;
+    TestDatabase database(TestDatabase::Template::Demo);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("tarvik/backup"));
+    const QString daily = backup::daily(database.settings(), folder, QDate(2026, 3, 20), pl);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("tarvik"))), 0700u);
+    EXPECT_EQ(fileMode(folder), 0700u);
+    EXPECT_EQ(fileMode(daily), 0600u);
+
+    // By hand, into a new file and over an old one left open to others.
+    const QString byHand = dir.filePath(QStringLiteral("kopia.fbk"));
+    for (bool replacing : {false, true}) {
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(byHand).constData(), 0644), 0);
+        }
+        backup::backup(database.settings(), byHand, pl);
+        EXPECT_EQ(fileMode(byHand), 0600u) << (replacing ? "replacing" : "new");
+    }
+    const QString restored = dir.filePath(QStringLiteral("odtworzona.fdb"));
+    backup::restore(database.settings(), byHand, restored, pl);
+    EXPECT_EQ(fileMode(restored), 0600u);
+}
+
+TEST(BackupTest, AMissingCopyOrDatabaseIsSaidInPolishBeforeTheEnginesReason) {
+    TestDatabase database(TestDatabase::Template::Demo);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("brak.fbk"));
+    try {
+        backup::restore(database.settings(), missing, dir.filePath(QStringLiteral("nowa.fdb")), pl);
+        ADD_FAILURE() << "a missing copy was restored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Nie można odczytać kopii %1.\n\nPowód podany przez bazę danych: "
+                           "cannot open backup file %1")
+                .arg(missing)))
+            << e.what();
+    }
+    ConnectionSettings gone = database.settings();
+    gone.databasePath = dir.filePath(QStringLiteral("brak.fdb"));
+    try {
+        backup::backup(gone, dir.filePath(QStringLiteral("kopia.fbk")), pl);
+        ADD_FAILURE() << "a missing database was backed up";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::MissingFile) << e.what();
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Nie ma pliku bazy danych o tej nazwie.")))
+            << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("kopia.fbk"))));
 }
 
 TEST(BackupTest, DailyBackupFolderFollowsXdgDataHome) {

@@ -4,6 +4,7 @@
 #include "db/DbComponents.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "support/FileModes.h"
 #include "support/SaleRecords.h"
 #include "support/TestDatabase.h"
 
@@ -19,11 +20,16 @@ namespace {
 const Regional& pl = Regional::polish();
 
 TEST(DatabaseFileTest, EmbeddedDefaultIsCreatedWithDemoDataAndOpensAsTheTillUser) {
+    const PermissiveUmask umask;
     QTemporaryDir dir;
     ConnectionSettings s;
     s.databasePath = dir.filePath(QStringLiteral("nowy/folder/tarvik.fdb"));
     databaseFile::prepareEmbedded(s, pl);
     ASSERT_TRUE(QFile::exists(s.databasePath));
+    // It names the workers: the user's only, in folders of the user's only.
+    EXPECT_EQ(fileMode(s.databasePath), 0600u);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("nowy"))), 0700u);
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("nowy/folder"))), 0700u);
 
     Connection till(pl);
     till.open(s);
@@ -51,7 +57,7 @@ TEST(DatabaseFileTest, AnUnwritableLocationIsReportedClearly) {
     }
 }
 
-TEST(DatabaseFileTest, AMissingDatabaseGivesTheServersMessage) {
+TEST(DatabaseFileTest, AMissingDatabaseIsSaidInPolishBeforeTheEnginesReason) {
     QTemporaryDir dir;
     ConnectionSettings s;
     s.databasePath = dir.filePath(QStringLiteral("brak.fdb"));
@@ -60,8 +66,16 @@ TEST(DatabaseFileTest, AMissingDatabaseGivesTheServersMessage) {
         till.open(s);
         FAIL() << "there is no such database";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("brak.fdb"))) << e.what();
-        EXPECT_FALSE(e.codes().empty());
+        EXPECT_EQ(e.kind(), DbError::Kind::MissingFile);
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Nie ma pliku bazy danych o tej nazwie. Sprawdź ścieżkę bazy danych w "
+                           "ustawieniach")))
+            << e.what();
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("\n\nPowód podany przez bazę danych: I/O error during \"open\" "
+                           "operation for file \"%1\"")
+                .arg(s.databasePath)))
+            << e.what();
     }
     EXPECT_FALSE(till.connected());
 }

@@ -56,10 +56,8 @@ protected:
 
     void TearDown() override { QDir::setCurrent(startFolder); }
 
-    QString location() const {
-        return QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji, w której "
-                              "znajduje się program (plik .exe), czyli: \r\n") +
-               QDir::toNativeSeparators(folder.path());
+    static QString location(const QString& file) {
+        return QStringLiteral("Plik z rozszerzeniem CSV został zapisany w lokalizacji:\r\n") + file;
     }
 
     const QString startFolder = QDir::currentPath();
@@ -204,7 +202,7 @@ TEST_F(GridReportExportTest, OnlyTheAnswerPdfOpensThePreview) {
             dialogs.answerConfirm(ModalResult::Yes);
             dialogs.answerConfirm(csv);
             b.click();
-            EXPECT_EQ(dialogs.shown().mid(before), (QStringList{sure, form, location()}));
+            EXPECT_EQ(dialogs.shown().mid(before), (QStringList{sure, form, location(file)}));
             EXPECT_EQ(dialogs.dialogs()[before + 1].buttons,
                       (QStringList{QStringLiteral("PDF"), QStringLiteral("CSV")}));
             EXPECT_EQ(contents(file), gridCsv(grid));

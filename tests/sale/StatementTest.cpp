@@ -376,10 +376,16 @@ protected:
         c.ibcdbTRALEX.open(db.settings());
     }
 
-    QString folderMessage() const {
-        return QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, w której "
-                              "znajduje się program (plik .exe), czyli: \r\n") +
-               QDir::currentPath();
+    // Every page's file with the folder it is in.
+    QString folderMessage(const QStringList& files) const {
+        QStringList paths;
+        for (const QString& file : files)
+            paths << QDir::current().filePath(file);
+        return (files.size() == 1
+                    ? QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji:\r\n")
+                    : QStringLiteral(
+                          "Pliki z rozszerzeniem JPEG zostały zapisane w lokalizacji:\r\n")) +
+               paths.join(QStringLiteral("\r\n"));
     }
 
     InTemporaryFolder folder;
@@ -395,8 +401,8 @@ TEST_F(StatementFileTest, TheDateIsTheServers) {
 TEST_F(StatementFileTest, ThePageIsAnA4JpegAt540DpiWithTheTextsInPlace) {
     GenerateStatementJpeg(dialogs, c, {{"4", "2", "Sofa Luna", "S/1234/7"}}, QStringLiteral("Jan"),
                           QStringLiteral("Nowak/Kowalska"));
-    EXPECT_EQ(dialogs.shown(), QStringList{folderMessage()});
     const QString name = QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_Nowak_Kowalska1.jpg");
+    EXPECT_EQ(dialogs.shown(), QStringList{folderMessage({name})});
     EXPECT_EQ(folder.files(), QStringList{name});
 
     const QByteArray jpeg = fileBytes(name);
@@ -427,7 +433,8 @@ TEST_F(StatementFileTest, APrinterThatIsNotThereIsToldAndTheJpegIsStillWritten) 
     EXPECT_EQ(folder.files(),
               QStringList{QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg")});
     EXPECT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(dialogs.shown().value(0), folderMessage());
+    EXPECT_EQ(dialogs.shown().value(0),
+              folderMessage({QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg")}));
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_EQ(dialogs.errors().constFirst(),
               QStringLiteral("Nie udało się wydrukować oświadczenia: w systemie nie ma drukarki "
@@ -449,7 +456,8 @@ TEST_F(StatementFileTest, ANewStatementReplacesTheFilesOfTheSameName) {
     EXPECT_EQ(folder.files(), QStringList{name(1)}); // no stray page 2 of the longer statement
     EXPECT_NE(fileBytes(name(1)), firstPage);
     EXPECT_EQ(readHeaders(fileBytes(name(1))).width, 4465);
-    EXPECT_EQ(dialogs.shown(), (QStringList{folderMessage(), folderMessage()}));
+    EXPECT_EQ(dialogs.shown(),
+              (QStringList{folderMessage({name(1), name(2)}), folderMessage({name(1)})}));
 }
 
 // The disk fills up while the second page of a new statement is written: the earlier statement
@@ -579,7 +587,9 @@ TEST_F(StatementButtonTest, OnlyYesWritesTheStatementOfTheLastWorkerTheIdNames) 
     dialogs.answerConfirm(ModalResult::Yes);
     button.GenerateReportForSellButtonClick();
 
-    EXPECT_EQ(dialogs.shown(), (QStringList{question, question, folderMessage()}));
+    EXPECT_EQ(dialogs.shown(),
+              (QStringList{question, question,
+                           folderMessage({"TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg"})}));
     EXPECT_EQ(dialogs.dialogs()[0].buttons, (QStringList{"TAK", "NIE"}));
     EXPECT_EQ(folder.files(), QStringList{"TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg"});
     EXPECT_EQ(basket.size(), 1u); // the basket is left as it was

@@ -306,8 +306,37 @@ TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
     EXPECT_EQ(ordersOf(reader, QString::number(odwoId)), 1000 - stock);
     reader.closeAll();
 
-    // A restore never replaces a database; the till's own user may not back it up at all.
-    EXPECT_THROW(backup::restore(admin, copy, restored, pl), DbError);
+    // A restore never replaces a database; the server writes backups only where its own user
+    // may; the till's own user may not back it up at all. The engine's words come after ours.
+    const auto expectSaid = [](const std::function<void()>& work, const QString& sentence,
+                               const char* reason) {
+        try {
+            work();
+            ADD_FAILURE() << "no failure where one was due: " << sentence.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(
+                sentence + QStringLiteral("\n\nPowód podany przez bazę danych: ")))
+                << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(reason))) << e.what();
+        }
+    };
+    expectSaid([&] { backup::restore(admin, copy, restored, pl); },
+               QStringLiteral("Plik %1 już istnieje na serwerze; kopia jest odtwarzana tylko do "
+                              "nowego pliku.")
+                   .arg(restored),
+               "already exists");
+    const QString unwritable = QStringLiteral("/kopia-%1.fbk").arg(stamp); // the folder is root's
+    expectSaid([&] { backup::backup(admin, unwritable, pl); },
+               QStringLiteral("Serwer bazy danych nie może zapisać kopii %1. Folder kopii musi "
+                              "istnieć na serwerze i należeć do użytkownika firebird (install -d "
+                              "-m 0700 -o firebird -g firebird FOLDER).")
+                   .arg(unwritable),
+               "cannot open backup file");
+    expectSaid([&] { backup::restore(admin, unwritable, restored + QStringLiteral("2"), pl); },
+               QStringLiteral("Serwer bazy danych nie może odczytać kopii %1. Plik musi leżeć na "
+                              "serwerze, w folderze dostępnym dla użytkownika firebird.")
+                   .arg(unwritable),
+               "cannot open backup file");
     try {
         backup::backup(server, copy + QStringLiteral("2"), pl);
         ADD_FAILURE() << "the till's user backed up the database";
