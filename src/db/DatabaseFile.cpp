@@ -24,6 +24,13 @@ ConnectionSettings ownerOf(const QString& path) {
 void create(const QString& path, Contents contents, Durability durability, const Regional& regional,
             int version) {
     create(ownerOf(path), contents, durability, regional, version);
+    // The engine makes the file readable by the user's group as well; it names the workers.
+    // (A server's file is the server's to guard: it belongs to the user firebird.)
+    try {
+        privateFiles::makeFile(path);
+    } catch (const std::runtime_error& e) {
+        throw DbError(QString::fromUtf8(e.what()));
+    }
 }
 
 void create(const ConnectionSettings& owner, Contents contents, Durability durability,
@@ -34,12 +41,6 @@ void create(const ConnectionSettings& owner, Contents contents, Durability durab
     if (contents == Contents::WithDemoData)
         schema::loadDemoData(admin);
     admin.close();
-    // The engine makes the file readable by the user's group as well; it names the workers.
-    try {
-        privateFiles::makeFile(path);
-    } catch (const std::runtime_error& e) {
-        throw DbError(QString::fromUtf8(e.what()));
-    }
 }
 
 int migrate(const QString& path, const Regional& regional) {
