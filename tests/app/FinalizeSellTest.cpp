@@ -95,7 +95,8 @@ TEST(FinalizeSellTest, ACompleteSaleWritesEachRowAndResetsTheTab) {
     const QString folderMessage =
         QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, w której "
                        "znajduje się program (plik .exe), czyli: \r\n") +
-        QDir::toNativeSeparators(QDir::currentPath());
+        QDir::toNativeSeparators(QDir::currentPath()) +
+        QStringLiteral("\r\nPlik: TRALEX_tarvik_oświadczenie_Jan_KOWALSKI1.jpg");
     EXPECT_EQ(sale.newlyShown(), (QStringList{statementQuestion, folderMessage, finishQuestion}));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_KOWALSKI1.jpg")));
     EXPECT_TRUE(sale.till.dialogs.errors().isEmpty());

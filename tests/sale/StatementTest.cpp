@@ -342,6 +342,8 @@ TEST(StatementTest, FileNameOfAPage) {
         EXPECT_EQ(
             statementFileName(QString::fromUtf8(k.firstName), QString::fromUtf8(k.surname), k.page),
             QString::fromUtf8(k.file));
+    EXPECT_EQ(statementFileName("J.", "Kowalski", 2, "2026-12-05_23-59-30"),
+              QStringLiteral("TRALEX_tarvik_oświadczenie_J_2026-12-05_23-59-30_2.jpg"));
 }
 
 // Every worker can get a statement: a name too long for the file system is cut short, the page
@@ -358,8 +360,14 @@ TEST(StatementFilesTest, AVeryLongNameStillGivesAFile) {
     }
     const Statement statement(QDate(2026, 12, 5), firstName + QLatin1Char(' ') + surname,
                               basketOf(1));
-    writeStatementFiles(statement, firstName, surname);
-    EXPECT_EQ(folder.files(), QStringList{statementFileName(firstName, surname, 1)});
+    const QDateTime sold(QDate(2026, 12, 5), QTime(23, 59, 30));
+    writeStatementFiles(statement, firstName, surname, sold);
+    const QStringList later = writeStatementFiles(statement, firstName, surname, sold);
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(later[0].endsWith(QStringLiteral("Ż_2026-12-05_23-59-30_1.jpg")));
+    QStringList both{statementFileName(firstName, surname, 1), later[0]};
+    both.sort(); // the name of the later is cut shorter
+    EXPECT_EQ(folder.files(), both);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,10 +384,10 @@ protected:
         c.ibcdbTRALEX.open(db.settings());
     }
 
-    QString folderMessage() const {
+    QString folderMessage(const QString& files) const {
         return QStringLiteral("Plik z rozszerzeniem JPEG został zapisany w lokalizacji, w której "
                               "znajduje się program (plik .exe), czyli: \r\n") +
-               QDir::currentPath();
+               QDir::currentPath() + files;
     }
 
     InTemporaryFolder folder;
@@ -388,15 +396,16 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-TEST_F(StatementFileTest, TheDateIsTheServers) {
-    EXPECT_EQ(currentServerDate(c.ibcspCurrentServerDate), QDate(2026, 12, 5));
+TEST_F(StatementFileTest, TheTimeIsTheServers) {
+    EXPECT_EQ(currentServerTime(c.ibcspCurrentServerDate),
+              QDateTime(QDate(2026, 12, 5), QTime(23, 59, 30)));
 }
 
 TEST_F(StatementFileTest, ThePageIsAnA4JpegAt540DpiWithTheTextsInPlace) {
     GenerateStatementJpeg(dialogs, c, {{"4", "2", "Sofa Luna", "S/1234/7"}}, QStringLiteral("Jan"),
                           QStringLiteral("Nowak/Kowalska"));
-    EXPECT_EQ(dialogs.shown(), QStringList{folderMessage()});
     const QString name = QStringLiteral("TRALEX_tarvik_oświadczenie_Jan_Nowak_Kowalska1.jpg");
+    EXPECT_EQ(dialogs.shown(), QStringList{folderMessage("\r\nPlik: " + name)});
     EXPECT_EQ(folder.files(), QStringList{name});
 
     const QByteArray jpeg = fileBytes(name);
@@ -427,7 +436,9 @@ TEST_F(StatementFileTest, APrinterThatIsNotThereIsToldAndTheJpegIsStillWritten) 
     EXPECT_EQ(folder.files(),
               QStringList{QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg")});
     EXPECT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(dialogs.shown().value(0), folderMessage());
+    EXPECT_EQ(
+        dialogs.shown().value(0),
+        folderMessage(QStringLiteral("\r\nPlik: TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg")));
     ASSERT_EQ(dialogs.errors().size(), 1);
     EXPECT_EQ(dialogs.errors().constFirst(),
               QStringLiteral("Nie udało się wydrukować oświadczenia: w systemie nie ma drukarki "
@@ -437,24 +448,32 @@ TEST_F(StatementFileTest, APrinterThatIsNotThereIsToldAndTheJpegIsStillWritten) 
                   .arg(QDir::currentPath()));
 }
 
-TEST_F(StatementFileTest, ANewStatementReplacesTheFilesOfTheSameName) {
-    const auto name = [](int page) {
-        return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1.jpg").arg(page);
+// Two sales to Anna Nowak (or to two workers of that name) leave two statements: the later one
+// is told apart by the time of its sale and lists after the first; a third within the same
+// second takes a count. The first statement's pages stay as they were.
+TEST_F(StatementFileTest, AStatementNeverReplacesAnEarlierOneOfTheSameName) {
+    const auto name = [](const QString& sale, int page) {
+        return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1%2.jpg").arg(sale).arg(page);
     };
+    const QString later = QStringLiteral("_2026-12-05_23-59-30_");
     GenerateStatementJpeg(dialogs, c, basketOf(41), "Anna", "Nowak");
-    EXPECT_EQ(folder.files(), (QStringList{name(1), name(2)}));
-    const QByteArray firstPage = fileBytes(name(1));
+    const QByteArray firstPages[] = {fileBytes(name({}, 1)), fileBytes(name({}, 2))};
 
     GenerateStatementJpeg(dialogs, c, basketOf(1), "Anna", "Nowak");
-    EXPECT_EQ(folder.files(), QStringList{name(1)}); // no stray page 2 of the longer statement
-    EXPECT_NE(fileBytes(name(1)), firstPage);
-    EXPECT_EQ(readHeaders(fileBytes(name(1))).width, 4465);
-    EXPECT_EQ(dialogs.shown(), (QStringList{folderMessage(), folderMessage()}));
+    GenerateStatementJpeg(dialogs, c, basketOf(2), "Anna", "Nowak");
+    const QStringList all{name({}, 1), name({}, 2), name(later, 1), name(later + "2_", 1)};
+    EXPECT_EQ(folder.files(), all); // sorted by name: the order of the sales
+    EXPECT_EQ(fileBytes(name({}, 1)), firstPages[0]);
+    EXPECT_EQ(fileBytes(name({}, 2)), firstPages[1]);
+    EXPECT_EQ(readHeaders(fileBytes(name(later, 1))).width, 4465);
+    EXPECT_EQ(dialogs.shown(), (QStringList{folderMessage("\r\nPliki: " + all[0] + ", " + all[1]),
+                                            folderMessage("\r\nPlik: " + all[2]),
+                                            folderMessage("\r\nPlik: " + all[3])}));
 }
 
-// The disk fills up while the second page of a new statement is written: the earlier statement
-// of the same name stays whole (its first page is not replaced by the new one's), no temporary
-// file is left and the reason is given.
+// The disk fills up while the second page of a new statement is written: no page of it is left
+// (nor a temporary file), the earlier statement of the same name stays whole, and the reason is
+// given.
 TEST(StatementFilesTest, AFullDiskLeavesTheEarlierStatementWhole) {
     InTemporaryFolder folder;
     const auto name = [](int page) {
@@ -480,11 +499,14 @@ TEST(StatementFilesTest, AFullDiskLeavesTheEarlierStatementWhole) {
     ASSERT_LT(first, second);
     // Page 1 fits under the limit, page 2 does not.
     const QString failure = failureUnderFileSizeLimit(static_cast<long>((first + second) / 2), [&] {
-        writeStatementFiles(statement, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+        writeStatementFiles(statement, QStringLiteral("Anna"), QStringLiteral("Nowak"),
+                            QDateTime(QDate(2026, 12, 5), QTime(23, 59, 30)));
     });
+    const QString newPage2 =
+        QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak_2026-12-05_23-59-30_2.jpg");
     EXPECT_TRUE(
         failure.startsWith(QStringLiteral("Nie udało się zapisać pliku „%1”: File too large")
-                               .arg(QDir::current().absoluteFilePath(name(2)))))
+                               .arg(QDir::current().absoluteFilePath(newPage2))))
         << failure.toStdString();
     EXPECT_EQ(folder.files(), (QStringList{name(1), name(2)}));
     for (int page : {1, 2})
@@ -579,9 +601,11 @@ TEST_F(StatementButtonTest, OnlyYesWritesTheStatementOfTheLastWorkerTheIdNames) 
     dialogs.answerConfirm(ModalResult::Yes);
     button.GenerateReportForSellButtonClick();
 
-    EXPECT_EQ(dialogs.shown(), (QStringList{question, question, folderMessage()}));
+    const QString file = QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg");
+    EXPECT_EQ(dialogs.shown(),
+              (QStringList{question, question, folderMessage("\r\nPlik: " + file)}));
     EXPECT_EQ(dialogs.dialogs()[0].buttons, (QStringList{"TAK", "NIE"}));
-    EXPECT_EQ(folder.files(), QStringList{"TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg"});
+    EXPECT_EQ(folder.files(), QStringList{file});
     EXPECT_EQ(basket.size(), 1u); // the basket is left as it was
     EXPECT_EQ(workerId, QStringLiteral("1001"));
 }
