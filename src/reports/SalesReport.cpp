@@ -283,7 +283,8 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
             rows.write(order, done, buyer);
             return progress->advance(++done);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logListFailure(orders, done, e);
         whole = false;
     }
     grid.setRowCount(done);

@@ -8,6 +8,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TemporaryLog.h"
 #include "support/TestDatabase.h"
 
 #include <QDateEdit>
@@ -370,12 +371,14 @@ TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
         std::function<void()> fill;
         QString message;
         bool reportable;
+        QString procedure;
     };
     const Case cases[] = {
         {[&] { chooseAllSales(); },
-         QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"), true},
+         QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"), true,
+         "GET_WORKERS_ORDERS"},
         {[&] { chooseWorker(QStringLiteral("1002")); },
-         QStringLiteral("Nie udało załadować się koszyka pracownika"), false},
+         QStringLiteral("Nie udało załadować się koszyka pracownika"), false, "GET_WORKER_ORDERS"},
         {[&] {
              range.setChecked(true);
              report.DateRangeRadioButtonClick();
@@ -384,18 +387,22 @@ TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
          },
          QStringLiteral(
              "Nie udało załadować się koszyków pracowników według określonego zakresu dat"),
-         true},
+         true, "GET_ORDERS_BY_DATE_RANGE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message.toStdString());
+        const TemporaryLog log;
         k.fill();
         EXPECT_EQ(newMessages(), QStringList{k.message});
+        EXPECT_TRUE(log.firstLogsListFailure(k.procedure, 2, "Awaria testowa po 2 wierszach"))
+            << log.events().join('\n').toStdString();
         EXPECT_EQ(grid.rowCount(), 2);
         EXPECT_EQ(button.isEnabled(), k.reportable);
     }
 }
 
 TEST_F(SalesReportTest, AFailureInTheProductTableKeepsTheProductsRead) {
+    const TemporaryLog log;
     db.execFixture(QStringLiteral("failing_all_products_info.sql")); // fails after two products
     chooseAllSales();
     EXPECT_EQ(dialogs.messages(),
@@ -406,6 +413,9 @@ TEST_F(SalesReportTest, AFailureInTheProductTableKeepsTheProductsRead) {
     EXPECT_EQ(grid.cellText(0, SellsFabricName), QStringLiteral("Szara"));
     EXPECT_EQ(grid.cellText(1, SellsName), QStringLiteral("Fotel"));
     EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(
+        log.firstLogsListFailure("GET_ALL_PRODUCTS_INFO", 2, "Awaria testowa po 2 wierszach"))
+        << log.events().join('\n').toStdString();
 }
 
 TEST_F(SalesReportTest, AFailureToQueryEndsTheHandlerWithAnEmptyGrid) {
