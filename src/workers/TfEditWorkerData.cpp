@@ -215,7 +215,7 @@ void TfEditWorkerData::saveOnListPath() {
         if (worker[Worker::SecondReferenceNumber] == referenceNumber)
             correct(worker);
     GridView& grid = list->workersGrid();
-    if (listRow < grid.rowCount() &&
+    if (listRow >= 0 && listRow < grid.rowCount() &&
         grid.cellText(listRow, listSecondReferenceNumberColumn) == referenceNumber)
         showInList(grid, listRow);
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;

@@ -33,9 +33,6 @@ public:
     // even while the button is disabled.
     void setFinalizeSellButtonPress(std::function<void()> press);
 
-    // Shows the editor without blocking the other windows. When it is already on the screen it
-    // only comes to the front, keeping what the cashier has typed.
-    void showOnTop();
     // Shows the worker the list has chosen for editing (list path), or the buyer `workerId`
     // whose data sale finalisation found incomplete (sale path). An editor already open on
     // another worker is filled anew, after the cashier agrees to drop what was typed for the one
@@ -50,6 +47,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the editor without blocking the other windows. When it is already on the screen it
+    // only comes to the front, keeping what the cashier has typed.
+    void showOnTop();
     void FormShow();
     void SaveChangesButtonClick();
     void CancelButtonClick();

@@ -275,6 +275,14 @@ TEST(WorkerEditorTest, ANewSearchWhileTheEditorIsOpenLeavesItSavingTheWorkerItSh
     EXPECT_EQ((QStringList{list->cellText(0, 2), list->cellText(0, 6)}), listedBefore);
     EXPECT_EQ(addressData(*findWorker(sale.till.window.arrayWithDataOfWorkers, "1007"))[0],
               QStringLiteral("-"));
+
+    // Shown with no worker chosen on either path, the editor says why it saves nothing.
+    editor.window()->show();
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_EQ(sale.newlyShown(),
+              QStringList{"Nie wybrano pracownika, którego dane można zapisać. Wybierz go na "
+                          "liście pracowników przyciskiem „Edytuj dane pracownika”."});
+    EXPECT_TRUE(editor.window()->isVisible());
 }
 
 } // namespace
