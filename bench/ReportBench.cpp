@@ -62,7 +62,8 @@ QString salesScript(int orderCount) {
                "IIF(MOD(:i, 50) = 0, 'X' || :w, IIF(MOD(:i, 10) = 0, 'P-' || :w, '' || :w)), "
                "MOD(:i, %1) + 1, IIF(MOD(:i, 100) = 0, 'A/999999/1', 'A/' || (MOD(:i, %1) + 1) || "
                "'/1'), "
-               "'Sofa', 1, 'Łódź', '90-001', 'Piotrkowska 12/3', 'DB', "
+               "'Sofa narożna ' || (MOD(:i, %1) + 1), 1, 'Łódź', '90-001', 'Piotrkowska 12/3', "
+               "'DB', "
                "DATEADD(MOD(:i, 1000) MINUTE TO TIMESTAMP '2020-01-01 08:00:00')); "
                "i = i + 1; END END^\n"
                "SET TERM ; ^")
@@ -235,7 +236,7 @@ void BareFetchOfBothResults(benchmark::State& state) {
             bareFetch(conn.attachment(), conn.status(), "SELECT * FROM GET_WORKERS_ORDERS",
                       {"USER_ID_TO_RETURN", "LABEL_TO_RETURN", "AMOUNT_TO_RETURN", "DATE_TO_RETURN",
                        "ADDRESS_TO_RETURN", "POST_CODE_TO_RETURN", "STREET_TO_RETURN",
-                       "INSTITUTION_TO_RETURN"});
+                       "INSTITUTION_TO_RETURN", "NAME_TO_RETURN"});
         const int products =
             bareFetch(conn.attachment(), conn.status(), "SELECT * FROM GET_ALL_PRODUCTS_INFO",
                       {"ODWO_ID_TO_RETURN", "NAME_TO_RETURN", "NAME_OF_FABRIC_TO_RETURN"});
@@ -269,7 +270,8 @@ void JoinOnly(benchmark::State& state) {
         const OrderJoin join(data.roster, data.products);
         int found = 0;
         for (const auto& [buyer, code] : data.orders)
-            found += (join.buyer(buyer) != nullptr) + (join.product(code) != nullptr);
+            found += (join.buyer(buyer) != nullptr) +
+                     (join.product(code, QStringLiteral("Sofa")) != nullptr);
         if (found != 2 * JoinData::orderCount)
             state.SkipWithError("a look-up failed");
     }

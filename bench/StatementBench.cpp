@@ -7,6 +7,7 @@
 #include "support/BenchSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +47,16 @@ void BM_WriteStatementJpeg(benchmark::State& state) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(database.dir.path());
     const Basket basket = tenRows();
-    for (auto _ : state)
-        writeStatementJpeg(db, basket, QStringLiteral("Jan"), QStringLiteral("Kowalski"));
+    for (auto _ : state) {
+        const QStringList files =
+            writeStatementJpeg(db, basket, QStringLiteral("Jan"), QStringLiteral("Kowalski")).files;
+        // A statement never replaces another: each run removes its own, so that every run
+        // writes under the plain names as a buyer's first statement does.
+        state.PauseTiming();
+        for (const QString& file : files)
+            QFile::remove(file);
+        state.ResumeTiming();
+    }
     QDir::setCurrent(previous);
 }
 BENCHMARK(BM_WriteStatementJpeg)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,6 @@ void TfMainPanel::connectFinalizeHandlers() {
     // button is disabled (no mode chosen): it calls the handler itself.
     fEditWorkerData->setFinalizeSellButtonPress(
         guarded(dialogs, [this] { FinalizeSellButtonClick(); }));
-    fEditWorkerData->setWorkerIDEdit(WorkerIDEdit);
     fEditWorkerData->setListOfWorkers(fListOfWorkers);
 }
 
@@ -90,7 +89,7 @@ void TfMainPanel::checkWorkerData() {
     Street = buyer[Worker::StreetLine];
     Institution = buyer[Worker::PlantCode];
     IfFinalizeSellButtonClickInFMainPanel = true;
-    fEditWorkerData->showOnTop();
+    fEditWorkerData->showBuyer(workerId);
 }
 
 void TfMainPanel::GenerateReportForSellButtonClick() {

@@ -6,7 +6,12 @@
 #include <QFile>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +84,32 @@ bool isValidUtf8(QByteArrayView bytes) {
         p += lead.length;
     }
     return true;
+}
+
+// UTF-16 and UTF-32 (what some programs call "Unicode text") are neither of the encodings read:
+// decoded as either, every name of the header would be garbled into an unknown column.
+void refuseWideEncodings(QByteArrayView bytes) {
+    const QString supported = QStringLiteral(
+        " Import czyta pliki CSV w kodowaniu UTF-8 lub Windows-1250: zapisz plik w jednym z nich.");
+    const auto markedAs = [&](const char* encoding) {
+        return CsvError(0, QStringLiteral("Plik jest zapisany w kodowaniu %1, którego import nie "
+                                          "obsługuje.")
+                                   .arg(QLatin1String(encoding)) +
+                               supported);
+    };
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        throw markedAs("UTF-32");
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE", 2)) ||
+        bytes.startsWith(QByteArrayView("\xFE\xFF", 2)))
+        throw markedAs("UTF-16");
+    // Text in the encodings read holds no zero byte; UTF-16 without its mark holds one in nearly
+    // every character.
+    if (bytes.contains('\0'))
+        throw CsvError(0, QStringLiteral("Plik zawiera bajty zerowe: jest zapisany w kodowaniu "
+                                         "UTF-16 bez znacznika BOM, którego import nie obsługuje, "
+                                         "albo nie jest plikiem tekstowym.") +
+                              supported);
 }
 
 QString decode(QByteArrayView bytes, const Regional& regional) {
@@ -222,6 +253,30 @@ void checkHeader(const QString& text, const std::vector<LineScanner::Field>& nam
     }
 }
 
+CsvError cannotOpen(const QString& path, const QString& reason) {
+    return CsvError(0, QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, reason));
+}
+
+// Only a regular file is read. The file is opened without waiting, because opening a FIFO (or
+// a device) for reading blocks until something writes to it, and the till would freeze.
+QByteArray regularFileBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen(path, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotOpen(path, file.errorString());
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen(path, QStringLiteral("to nie jest zwykły plik"));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw cannotOpen(path, file.errorString());
+    return bytes;
+}
+
 } // namespace
 
 ArticleCsvReader::ArticleCsvReader(const Regional& regional)
@@ -229,15 +284,12 @@ ArticleCsvReader::ArticleCsvReader(const Regional& regional)
 
 void ArticleCsvReader::load(const QString& path) {
     clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CsvError(
-            0, QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, file.errorString()));
-    loadData(file.readAll());
+    loadData(regularFileBytes(path));
 }
 
 void ArticleCsvReader::loadData(QByteArrayView bytes) {
     clear();
+    refuseWideEncodings(bytes);
     QString decoded = decode(bytes, regional);
     LineScanner scanner(decoded);
     if (!scanner.atLine())
@@ -249,7 +301,9 @@ void ArticleCsvReader::loadData(QByteArrayView bytes) {
 
     std::vector<Span> found;
     std::vector<size_t> starts{0};
+    std::vector<int> lines;
     while (scanner.atLine()) {
+        lines.push_back(scanner.line());
         scanner.readLine(found);
         starts.push_back(found.size());
     }
@@ -257,12 +311,14 @@ void ArticleCsvReader::loadData(QByteArrayView bytes) {
     text = std::move(decoded);
     fields = std::move(found);
     recordStart = std::move(starts);
+    recordLine = std::move(lines);
 }
 
 void ArticleCsvReader::clear() {
     text.clear();
     fields.clear();
     recordStart.assign(1, 0);
+    recordLine.clear();
 }
 
 int ArticleCsvReader::fieldCount(int record) const {

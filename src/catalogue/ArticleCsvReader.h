@@ -37,6 +37,8 @@ public:
     int fieldCount(int record) const;
     // Field `index` of data record `record` (both from 0); a field the line lacks is empty.
     QString field(int record, int index) const;
+    // The line of the file (from 1, empty lines included) on which record `record` starts.
+    int lineOf(int record) const { return recordLine.at(static_cast<size_t>(record)); }
 
 private:
     struct Span {
@@ -50,4 +52,5 @@ private:
     QString text;                       // every field's text, one after the other
     std::vector<Span> fields;           // of all records, record after record
     std::vector<size_t> recordStart{0}; // first field of each record, then the end
+    std::vector<int> recordLine;        // the file's line of each record
 };

@@ -70,14 +70,36 @@ bool articleExists(StoredProc& check, const ArticleLine& line) {
     return exists;
 }
 
+// A number written with an exponent or beyond a double's range is not taken: "1e400" would
+// arrive as an infinity that no column can hold.
 double decimalField(const ArticleCsvReader& reader, int record, ArticleField f,
                     const Regional& regional) {
     const QString text = reader.field(record, f);
-    const auto value = regional.parseFloat(text);
+    const auto value = regional.parseDecimal(text);
     if (!value)
         throw std::invalid_argument(
             QStringLiteral("'%1' nie jest poprawną liczbą").arg(text).toStdString());
     return *value;
+}
+
+// The connection carries text in Windows-1250: a character outside it would be stored as '?'
+// without a word. The reason names the first such character of the line's texts.
+QString characterOutsideCodePage(const ArticleCsvReader& reader, int record,
+                                 const Regional& regional) {
+    for (const ArticleField f : {Ab, Nazwa, NazwaTka1, NazwaTka2, NazwaKorpusu}) {
+        const QString text = reader.field(record, f);
+        const qsizetype at = regional.firstNotInCodePage(text);
+        if (at < 0)
+            continue;
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t code =
+            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : char32_t{text[at].unicode()};
+        return QStringLiteral("znak spoza strony kodowej Windows-1250: „%1” (U+%2)")
+            .arg(QString::fromUcs4(&code, 1),
+                 QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
 }
 
 } // namespace
@@ -109,7 +131,8 @@ void ArticleImport::LoadCSVFileButtonClick() {
     ArticleCsvReader reader(regional);
     reader.load(path);
     int processed = 0;
-    const Outcome outcome = importRecords(reader, processed);
+    QString failure;
+    const Outcome outcome = importRecords(reader, processed, failure);
     tillLog::write(QStringLiteral("IMPORT"),
                    QStringLiteral("plik %1: przetworzono %2 z %3 wierszy, odrzuconych %4%5")
                        .arg(path)
@@ -120,14 +143,20 @@ void ArticleImport::LoadCSVFileButtonClick() {
                             : outcome == Outcome::Stopped ? QStringLiteral(", przerwany")
                                                           : QString()));
     if (outcome == Outcome::Failed) {
-        dialogs.showMessage(QStringLiteral("Import danych nie powiódł się"));
+        dialogs.showMessage(QStringLiteral("Import danych nie powiódł się\n\nBłąd w wierszu %1 "
+                                           "pliku: %2\nArtykuły z wierszy przed nim zostały "
+                                           "zapisane w bazie.")
+                                .arg(reader.lineOf(processed))
+                                .arg(failure));
         return;
     }
     if (outcome == Outcome::Stopped) {
-        dialogs.showMessage(QStringLiteral("Import przerwano. Przetworzono %1 z %2 wierszy pliku; "
-                                           "artykuły z tych wierszy zostały w bazie.")
+        dialogs.showMessage(QStringLiteral("Import przerwano przed wierszem %3 pliku. Przetworzono "
+                                           "%1 z %2 wierszy danych; artykuły z wierszy przed nim "
+                                           "zostały zapisane w bazie.")
                                 .arg(processed)
-                                .arg(reader.recordCount()));
+                                .arg(reader.recordCount())
+                                .arg(reader.lineOf(processed)));
         return;
     }
     dialogs.showMessage(cxImportCSVReportGrid.rowCount() > 0
@@ -137,8 +166,8 @@ void ArticleImport::LoadCSVFileButtonClick() {
     GenerateReportImportCSVButton.setEnabled(true);
 }
 
-ArticleImport::Outcome ArticleImport::importRecords(const ArticleCsvReader& reader,
-                                                    int& processed) {
+ArticleImport::Outcome ArticleImport::importRecords(const ArticleCsvReader& reader, int& processed,
+                                                    QString& failure) {
     // The grid shows its rows once, when the update ends (also after a failure or a stop); the
     // window shows how far the import got and takes the cashier's "Przerwij" meanwhile.
     GridUpdate update(cxImportCSVReportGrid.gridModel());
@@ -155,16 +184,20 @@ ArticleImport::Outcome ArticleImport::importRecords(const ArticleCsvReader& read
         tillLog::errorDetails(e);
         // A lost connection is no fault of the file: the cashier imports it again later.
         const auto* lost = dynamic_cast<const DbError*>(&e);
-        if (!lost || !lost->connectionLost())
+        if (!lost || !lost->connectionLost()) {
+            failure = QString::fromUtf8(e.what());
             return Outcome::Failed;
+        }
         DbError told = *lost;
         told.setProgress(
-            QStringLiteral("Przetworzono wierszy pliku: %1 z %2; zapis wiersza %3 mógł nie zostać "
-                           "potwierdzony. Zaimportuj plik ponownie, gdy połączenie wróci: "
-                           "artykuły już zapisane zostaną pominięte jako istniejące.")
+            QStringLiteral("Import zatrzymał się na wierszu %3 pliku (przetworzono %1 z %2 wierszy "
+                           "danych): artykuły z wierszy przed nim zostały zapisane w bazie, a "
+                           "zapis tego wiersza mógł nie zostać potwierdzony. Zaimportuj plik "
+                           "ponownie, gdy połączenie wróci: artykuły już zapisane zostaną "
+                           "pominięte jako istniejące.")
                 .arg(processed)
                 .arg(reader.recordCount())
-                .arg(processed + 1));
+                .arg(reader.lineOf(processed)));
         throw told;
     }
     return Outcome::Complete;
@@ -183,22 +216,33 @@ bool isBlank(const QString& field) {
 
 // Nothing of a line is converted before it is needed: a line without its key fields converts
 // nothing, the existence check converts the integers, only a new article's write the decimals.
+// A line the database cannot store as written (a character outside its code page, a value it
+// refuses) is listed with the reason, and the import goes on.
 void ArticleImport::importRecord(const ArticleCsvReader& reader, int record) {
     const QString odwoId = reader.field(record, OdwoId);
     const QString ab = reader.field(record, Ab);
     const QString name = reader.field(record, Nazwa);
     if (isBlank(odwoId) || isBlank(ab) || isBlank(name))
         return appendRejected(QStringLiteral("Pusty rekord"), odwoId, ab, name);
+    if (const QString reason = characterOutsideCodePage(reader, record, regional);
+        !reason.isEmpty())
+        return appendRejected(reason, odwoId, ab, name);
 
     const ArticleLine line = articleLine(reader, record);
-    if (articleExists(db.ibcspCheckDataBeforeImport, line))
-        return appendRejected(QStringLiteral("Istniejący rekord"), odwoId, ab, name);
+    try {
+        if (articleExists(db.ibcspCheckDataBeforeImport, line))
+            return appendRejected(QStringLiteral("Istniejący rekord"), odwoId, ab, name);
 
-    StoredProc& write = db.ibcspImportCSV;
-    setLineInputs(write, line);
-    write.setParam("I_QBM", decimalField(reader, record, Qbm, regional));
-    write.setParam("I_PRICE", decimalField(reader, record, Cena, regional));
-    write.execute();
+        StoredProc& write = db.ibcspImportCSV;
+        setLineInputs(write, line);
+        write.setParam("I_QBM", decimalField(reader, record, Qbm, regional));
+        write.setParam("I_PRICE", decimalField(reader, record, Cena, regional));
+        write.execute();
+    } catch (const DbError& e) {
+        if (!e.refusedValues())
+            throw;
+        appendRejected(e.message(), odwoId, ab, name);
+    }
 }
 
 void ArticleImport::appendRejected(const QString& reason, const QString& odwoId, const QString& ab,

@@ -30,10 +30,11 @@ public:
 
 private:
     enum class Outcome { Complete, Stopped, Failed };
-    // Failed when a line failed (a field that does not convert, a database error), Stopped when
-    // the cashier stopped it: the lines before stay written and listed either way. `processed`
-    // counts the lines done.
-    Outcome importRecords(const ArticleCsvReader& reader, int& processed);
+    // Failed when a line failed (a field that does not convert, a database error other than a
+    // refusal of the line's values), with the reason in `failure`; Stopped when the cashier
+    // stopped it: the lines before stay written and listed either way. `processed` counts the
+    // lines done.
+    Outcome importRecords(const ArticleCsvReader& reader, int& processed, QString& failure);
     void importRecord(const ArticleCsvReader& reader, int record);
     void appendRejected(const QString& reason, const QString& odwoId, const QString& ab,
                         const QString& name);

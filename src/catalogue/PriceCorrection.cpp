@@ -97,7 +97,8 @@ bool PriceCorrection::fillPriceList() {
             cxModifyPricesGrid.setCell(row, PriceWithTaxColumn,
                                        grossPrice(p.asString(source[PriceColumn]), regional));
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logListFailure(products, cxModifyPricesGrid.rowCount(), e);
         complete = false;
     }
     products.close();

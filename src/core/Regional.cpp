@@ -66,6 +66,15 @@ std::optional<double> Regional::parseFloat(const QString& text) const {
     return static_cast<double>(*v);
 }
 
+std::optional<double> Regional::parseDecimal(const QString& text) const {
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return std::nullopt;
+    const auto v = parseFloat(text);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<long double> Regional::parseExtended(const QString& text) const {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
@@ -213,6 +222,15 @@ QByteArray Regional::toAnsi(const QString& text) const {
             *dst++ = unicodeToByte.value(u, '?');
     }
     return out;
+}
+
+qsizetype Regional::firstNotInCodePage(QStringView text) const {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80 && !unicodeToByte.contains(u))
+            return i;
+    }
+    return -1;
 }
 
 QString Regional::fromAnsi(std::string_view bytes) const {

@@ -37,6 +37,9 @@ public:
     // cashier expects "19,99" rather than "19.989999999999998").
     QString formatFloat(double value) const;
     std::optional<double> parseFloat(const QString& text) const;
+    // A number as a person writes it in a file or a field: no exponent, and within the range of
+    // a double (an infinity is no price nor volume).
+    std::optional<double> parseDecimal(const QString& text) const;
     // The same reading in 80-bit extended precision, for money arithmetic that must not lose
     // the last digit to a double on the way in.
     std::optional<long double> parseExtended(const QString& text) const;
@@ -54,6 +57,9 @@ public:
 
     // ANSI code page. A character the code page lacks becomes '?', as it would on Windows.
     QByteArray toAnsi(const QString& text) const;
+    // Where `text` first holds a character the code page lacks (toAnsi() would write '?' for
+    // it), or -1 when it holds none.
+    qsizetype firstNotInCodePage(QStringView text) const;
     QString fromAnsi(std::string_view bytes) const;
     // The same into `into`, whose buffer is reused where it is large enough.
     void fromAnsi(std::string_view bytes, QString& into) const;

@@ -125,6 +125,11 @@ bool DbError::hasCode(long code) const {
     return std::find(errorCodes.begin(), errorCodes.end(), code) != errorCodes.end();
 }
 
+bool DbError::refusedValues() const {
+    return errorKind == Kind::Refusal || state.startsWith(QLatin1String("22")) ||
+           state.startsWith(QLatin1String("23"));
+}
+
 bool DbError::connectionLost() const {
     return errorKind == Kind::ConnectionLost || errorKind == Kind::ServerUnreachable;
 }

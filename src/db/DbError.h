@@ -48,6 +48,10 @@ public:
     bool hasCode(long code) const;
     // The reason the database client gave, in its own words.
     QString reason() const { return reportedText; }
+    // The database refused the values sent: a procedure of ours said no, or a value could not
+    // be converted or stored (SQL's data exceptions and broken constraints). The same call
+    // with other values may well succeed.
+    bool refusedValues() const;
     // The network failed, the server shut down or cannot be reached: the attachment is gone, and
     // only a new one goes on.
     bool connectionLost() const;

@@ -9,5 +9,6 @@ public:
     InputTooLong(const QString& procedure, const QString& input, unsigned maxLength)
         : DbError(QStringLiteral("Wartość parametru %1 procedury %2 może mieć najwyżej %3 znaków")
                       .arg(input, procedure)
-                      .arg(maxLength)) {}
+                      .arg(maxLength),
+                  {}, QStringLiteral("22001")) {} // SQL's "string data, right truncation"
 };

@@ -1,6 +1,7 @@
 #include "db/StoredProc.h"
 
 #include "core/Regional.h"
+#include "core/TillLog.h"
 #include "db/Connection.h"
 #include "db/InputTooLong.h"
 #include "db/Transaction.h"
@@ -450,4 +451,13 @@ QDateTime StoredProc::asDateTime(int col) const {
         return dt;
     }
     }
+}
+
+void logListFailure(const StoredProc& proc, int rowsRead, const std::exception& error) {
+    tillLog::write(QStringLiteral("ERROR"), QStringLiteral("odczyt listy %1 przerwany po %2 "
+                                                           "wierszach: %3")
+                                                .arg(proc.procedureName())
+                                                .arg(rowsRead)
+                                                .arg(QString::fromUtf8(error.what())));
+    tillLog::errorDetails(error);
 }

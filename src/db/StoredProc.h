@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -118,6 +119,10 @@ private:
     bool atEnd = true;
     bool executed = false; // the outputs of the last write are in `row`
 };
+
+// A list whose reading failed part-way is told to the cashier in the list's own words; the
+// till's log keeps the procedure, the rows read before the failure and what the database said.
+void logListFailure(const StoredProc& proc, int rowsRead, const std::exception& error);
 
 // Reads a list result: the count column of the first row announces how many rows there are,
 // but reading also stops at the end of the result, so a wrong count never re-reads the last

@@ -59,19 +59,29 @@ template <typename Row> const Row* OrderJoin::Index<Row>::find(QStringView key) 
 // is what leaves the last match standing.
 OrderJoin::OrderJoin(const WorkerRoster& roster, const ProductTable& productTable)
     : workers(2 * roster.size())
-    , products(productTable.size()) {
+    , products(productTable.size())
+    , firstProduct(productTable.data())
+    , earlierUnderNumber(productTable.size()) {
     for (const Worker& worker : roster) {
         workers.insert(worker[Worker::ReferenceNumber], &worker);
         workers.insert(worker[Worker::SecondReferenceNumber], &worker);
     }
-    for (const Product& product : productTable)
+    for (const Product& product : productTable) {
+        earlierUnderNumber[static_cast<std::size_t>(&product - firstProduct)] =
+            products.find(product.odwoId);
         products.insert(product.odwoId, &product);
+    }
 }
 
 const Worker* OrderJoin::buyer(QStringView identifier) const {
     return workers.find(identifier);
 }
 
-const Product* OrderJoin::product(QStringView labelCode) const {
-    return products.find(labelCode);
+// From the last product under the number back to the first: the first whose name matches is
+// the last match of the table.
+const Product* OrderJoin::product(QStringView labelCode, QStringView name) const {
+    const Product* p = products.find(labelCode);
+    while (p && p->name != name)
+        p = earlierUnderNumber[static_cast<std::size_t>(p - firstProduct)];
+    return p;
 }

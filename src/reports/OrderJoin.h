@@ -11,18 +11,20 @@
 
 // Joins the orders of a sales report with the roster and the product table. Each order takes
 // the names of the LAST roster row its buyer's identifier names (by either reference number)
-// and the name and fabric of the LAST product whose number is its label code, exactly as a
-// scan of every row would leave them; the look-ups are hashed once per fill, so a report costs
-// orders + workers + products instead of their product. The roster and the table must outlive
-// the join and stay unchanged while it is used.
+// and the fabric of the LAST product whose number is its label code and whose name is the
+// article name stored with the order, exactly as a scan of every row would leave them. A label
+// code stands for a few articles at most, so the look-up hashes the code and walks only the
+// products under it. Everything is hashed once per fill, so a report costs orders + workers +
+// products instead of their product. The roster and the table must outlive the join and stay
+// unchanged while it is used.
 class OrderJoin {
 public:
     OrderJoin(const WorkerRoster& roster, const ProductTable& products);
 
     // nullptr when no roster row has the identifier.
     const Worker* buyer(QStringView identifier) const;
-    // nullptr when no product has the code as its number.
-    const Product* product(QStringView labelCode) const;
+    // nullptr when no product has the code as its number and `name` as its name.
+    const Product* product(QStringView labelCode, QStringView name) const;
 
 private:
     // Texts to rows in one flat open-addressed table: a probe hashes its key once and compares
@@ -58,5 +60,8 @@ private:
     };
 
     Index<Worker> workers;
-    Index<Product> products;
+    Index<Product> products; // the last product under each number
+    const Product* firstProduct;
+    // For each product, the product before it under the same number (nullptr for the first).
+    std::vector<const Product*> earlierUnderNumber;
 };

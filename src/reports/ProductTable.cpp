@@ -14,7 +14,8 @@ bool downloadProductTable(StoredProc& proc, ProductTable& table) {
         readListRows(proc, QStringLiteral("COUNT_AMOUNT_OF_ARTICLES"), [&](const StoredProc& p) {
             table.push_back({p.asString(odwoId), p.asString(name), p.asString(fabricName)});
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logListFailure(proc, static_cast<int>(table.size()), e);
         return false;
     }
     return true;

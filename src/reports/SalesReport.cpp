@@ -28,16 +28,18 @@ struct OrderColumns {
         , address(orders.column(QStringLiteral("ADDRESS_TO_RETURN")))
         , postCode(orders.column(QStringLiteral("POST_CODE_TO_RETURN")))
         , street(orders.column(QStringLiteral("STREET_TO_RETURN")))
-        , institution(orders.column(QStringLiteral("INSTITUTION_TO_RETURN"))) {}
+        , institution(orders.column(QStringLiteral("INSTITUTION_TO_RETURN")))
+        , articleName(orders.column(QStringLiteral("NAME_TO_RETURN"))) {}
 
-    int userId, label, amount, date, address, postCode, street, institution;
+    int userId, label, amount, date, address, postCode, street, institution, articleName;
 };
 
 // Writes one grid row per order. The address columns are the order's own, shown only when the
-// buyer is in the roster. A report repeats a few thousand workers and products over up to a
-// million orders, so each worker's names and each product's columns are written as text in
-// the first row that names them and copied from that row after, without a text each time;
-// the order's own texts are read into buffers kept for the whole fill.
+// buyer is in the roster; the article is the one the order names, under its label code. A report
+// repeats a few thousand workers and products over up to a million orders, so each worker's names
+// and each product's columns are written as text in the first row that names them and copied from
+// that row after, without a text each time; the order's own texts are read into buffers kept for
+// the whole fill.
 class OrderRows {
 public:
     OrderRows(GridView& grid, const StoredProc& orders, const WorkerRoster& roster,
@@ -76,13 +78,17 @@ public:
             readInto(order, c.institution, row, SellsInstitution);
         }
         order.readString(c.label, label);
+        order.readString(c.articleName, articleName);
         const QStringView code = labelCode(QStringView(label));
-        const Product* product = join.product(code);
+        const Product* product = join.product(code, articleName);
         if (!product) {
+            // The article is gone (or the table could not be read): the order still names what
+            // it sold.
             grid.setCell(row, SellsOdwoId, code);
+            grid.setCell(row, SellsName, articleName);
             return;
         }
-        // The code found is the product's number, text for text.
+        // The code and the name found are the product's, text for text.
         int& first = rowOfProduct[static_cast<std::size_t>(product - products.data())];
         if (first < 0) {
             first = row;
@@ -107,7 +113,7 @@ private:
     const WorkerRoster& roster;
     const ProductTable& products;
     std::vector<int> rowOfWorker, rowOfProduct; // the first row naming each, -1 before it
-    QString buyerText, label, text;
+    QString buyerText, label, articleName, text;
 };
 
 // A list of a million orders is sorted by the database before its first row comes.
@@ -277,7 +283,8 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
             rows.write(order, done, buyer);
             return progress->advance(++done);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logListFailure(orders, done, e);
         whole = false;
     }
     grid.setRowCount(done);

@@ -11,12 +11,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -263,66 +263,83 @@ void Statement::paintPage(QPainter& painter, int page) const {
 
 namespace {
 
-// Later pages of an earlier, longer statement for the same name would be printed with this one.
-void removePagesFrom(int page, const QString& firstName, const QString& surname) {
-    for (QString name; QFile::exists(name = statementFileName(firstName, surname, page)); ++page)
-        if (!QFile::remove(name))
-            throw std::runtime_error(
-                QStringLiteral("Nie można usunąć pliku „%1” starszego oświadczenia")
-                    .arg(QFileInfo(name).absoluteFilePath())
-                    .toStdString());
+// The names of a statement's pages when `sale` sets it apart.
+QStringList pageFiles(const QString& firstName, const QString& surname, int pages,
+                      const QString& sale) {
+    QStringList files;
+    for (int page = 1; page <= pages; ++page)
+        files << statementFileName(firstName, surname, page, sale);
+    return files;
+}
+
+// The plain names while none of their pages is in the folder, else the time of the sale, with a
+// count after it for a second statement within the same second.
+QStringList freeFileNames(const QString& firstName, const QString& surname, int pages,
+                          const QDateTime& sold) {
+    const QString time = sold.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int n = 0;; ++n) {
+        const QString sale = n == 0   ? QString()
+                             : n == 1 ? time
+                                      : time + QLatin1Char('_') + QString::number(n);
+        const QStringList files = pageFiles(firstName, surname, pages, sale);
+        if (std::none_of(files.begin(), files.end(),
+                         [](const QString& f) { return QFile::exists(f); }))
+            return files;
+    }
 }
 
 } // namespace
 
-QString statementFileName(const QString& firstName, const QString& surname, int page) {
+QString statementFileName(const QString& firstName, const QString& surname, int page,
+                          const QString& sale) {
     const QString outputName = QStringLiteral("TRALEX_tarvik_oświadczenie_") + firstName +
                                QLatin1Char('_') + surname + QStringLiteral(".jpeg");
-    return safeFileName(outputName.left(outputName.indexOf(QLatin1Char('.'))),
-                        QString::number(page) + QStringLiteral(".jpg"));
+    QString tail = QString::number(page) + QStringLiteral(".jpg");
+    if (!sale.isEmpty())
+        tail = QLatin1Char('_') + sale + QLatin1Char('_') + tail;
+    return safeFileName(outputName.left(outputName.indexOf(QLatin1Char('.'))), tail);
 }
 
-QDate currentServerDate(StoredProc& ibcspCurrentServerDate) {
+QDateTime currentServerTime(StoredProc& ibcspCurrentServerDate) {
     ibcspCurrentServerDate.close();
     ibcspCurrentServerDate.open();
-    return ibcspCurrentServerDate.asDateTime("CURRENT_DATE_TO_RETURN").date();
+    return ibcspCurrentServerDate.asDateTime("CURRENT_DATE_TO_RETURN");
 }
 
-void writeStatementFiles(const Statement& statement, const QString& firstName,
-                         const QString& surname) {
+QStringList writeStatementFiles(const Statement& statement, const QString& firstName,
+                                const QString& surname, const QDateTime& sold) {
+    const QStringList names = freeFileNames(firstName, surname, statement.pageCount(), sold);
     const JpegWriter writer(Statement::jpegQuality, Statement::dotsPerInch);
-    // Every page is written before any replaces its file, so a disk that fills up on the way
-    // leaves the earlier statement whole rather than mixed with the new one.
+    // Every page is written before any is made a file, so a disk that fills up on the way
+    // leaves no half statement behind.
     std::vector<std::unique_ptr<SafeFileWriter>> files;
     for (int page = 1; page <= statement.pageCount(); ++page) {
-        files.push_back(
-            std::make_unique<SafeFileWriter>(statementFileName(firstName, surname, page)));
+        files.push_back(std::make_unique<SafeFileWriter>(names[page - 1]));
         files.back()->write(writer.encode(statement.drawPage(page)));
     }
     for (const auto& file : files)
         file->commit();
-    removePagesFrom(statement.pageCount() + 1, firstName, surname);
+    return names;
 }
 
-Statement writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
-                             const QString& surname) {
-    Statement statement(currentServerDate(db.ibcspCurrentServerDate),
-                        firstName + QLatin1Char(' ') + surname, basket, db.ibcdbTRALEX.regional());
-    writeStatementFiles(statement, firstName, surname);
+WrittenStatement writeStatementJpeg(DbComponents& db, const Basket& basket,
+                                    const QString& firstName, const QString& surname) {
+    const QDateTime now = currentServerTime(db.ibcspCurrentServerDate);
+    WrittenStatement written{Statement(now.date(), firstName + QLatin1Char(' ') + surname, basket,
+                                       db.ibcdbTRALEX.regional()),
+                             {}};
+    written.files = writeStatementFiles(written.statement, firstName, surname, now);
     tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("oświadczenie %1 (stron: %2) w %3")
-                                                 .arg(statementFileName(firstName, surname, 1))
-                                                 .arg(statement.pageCount())
+                                                 .arg(written.files.constFirst())
+                                                 .arg(written.statement.pageCount())
                                                  .arg(QDir::currentPath()));
-    return statement;
+    return written;
 }
 
 void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,
                            const QString& firstName, const QString& surname,
                            const QString& printer) {
-    const Statement statement = writeStatementJpeg(db, basket, firstName, surname);
-    QStringList files;
-    for (int page = 1; page <= statement.pageCount(); ++page)
-        files << statementFileName(firstName, surname, page);
+    const auto [statement, files] = writeStatementJpeg(db, basket, firstName, surname);
     dialogs.showMessage(filesFolder::savedNotice(QStringLiteral("JPEG"), files));
     if (printer.isEmpty())
         return;

@@ -4,8 +4,10 @@
 #include "sale/Basket.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -64,27 +66,34 @@ private:
 };
 
 // The file of page `page` of a buyer's statement, in the current folder: the output name
-// "TRALEX_tarvik_oświadczenie_<first name>_<surname>.jpeg" up to its first '.', the page number
-// and ".jpg". A character that would lead out of the folder or that a file name may not hold
-// becomes '_'.
-QString statementFileName(const QString& firstName, const QString& surname, int page);
+// "TRALEX_tarvik_oświadczenie_<first name>_<surname>.jpeg" up to its first '.', then `sale`
+// between '_' when it is given, the page number and ".jpg". A character that would lead out of
+// the folder or that a file name may not hold becomes '_'.
+QString statementFileName(const QString& firstName, const QString& surname, int page,
+                          const QString& sale = {});
 
-// Today's date by the database server's clock, so every till dates its statements alike.
-QDate currentServerDate(StoredProc& ibcspCurrentServerDate);
+// The time by the database server's clock, so every till dates its statements alike.
+QDateTime currentServerTime(StoredProc& ibcspCurrentServerDate);
 
-// Writes the pages of the statement as JPEG files into the current folder, replacing those of an
-// earlier statement for the same name. The earlier files are replaced only once every page has
-// been written completely; otherwise they stay as they were and std::runtime_error gives the
+// Writes the pages of the statement as JPEG files into the current folder and returns their
+// names. A statement never replaces another: a buyer's first statement in the folder takes the
+// plain names, a later one (or one of another worker of the same name) the time of the sale
+// `sold` before the page number, so that the files list in the order of the sales. A page that
+// cannot be written completely leaves no file of this statement; std::runtime_error gives the
 // system's reason.
-void writeStatementFiles(const Statement& statement, const QString& firstName,
-                         const QString& surname);
+QStringList writeStatementFiles(const Statement& statement, const QString& firstName,
+                                const QString& surname, const QDateTime& sold);
 
-// Writes the statement of the basket for the named buyer, dated by the server (see above), and
-// returns it.
-Statement writeStatementJpeg(DbComponents& db, const Basket& basket, const QString& firstName,
-                             const QString& surname);
+struct WrittenStatement {
+    Statement statement;
+    QStringList files;
+};
 
-// Writes the statement files and tells the cashier the folder they are in. With a printer set
+// Writes the statement of the basket for the named buyer, dated by the server (see above).
+WrittenStatement writeStatementJpeg(DbComponents& db, const Basket& basket,
+                                    const QString& firstName, const QString& surname);
+
+// Writes the statement files and tells the cashier the folder and the files. With a printer set
 // (see StatementPrinter.h) the statement is printed as well; a printing failure is told, and the
 // files are written all the same.
 void GenerateStatementJpeg(Dialogs& dialogs, DbComponents& db, const Basket& basket,

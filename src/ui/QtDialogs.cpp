@@ -46,6 +46,15 @@ bool viewerStarted(const QString& path) {
 // A modal progress window: the till stays painted and answers "Przerwij" while the work runs,
 // but nothing else can be started meanwhile. It shows itself only for work longer than a
 // moment, and is updated a few times a second, not on every step.
+// Escape stops the work as "Przerwij" does: a dialog's Escape would only hide the window while
+// the work ran on behind it.
+class StoppableProgressDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+
+    void reject() override { emit canceled(); }
+};
+
 class ProgressWindow : public Progress {
 public:
     ProgressWindow(const QString& text, int total, QWidget* parent)
@@ -72,7 +81,7 @@ public:
     }
 
 private:
-    QProgressDialog window;
+    StoppableProgressDialog window;
     QString text;
     int total;
     QElapsedTimer shown;

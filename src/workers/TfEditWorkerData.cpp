@@ -23,6 +23,12 @@ const QString dbPlant = QStringLiteral("DB");
 const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
 const QString dropQuestion = QStringLiteral(
     "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
+const QString nobodyToSave =
+    QStringLiteral("Nie wybrano pracownika, którego dane można zapisać. Wybierz go na liście "
+                   "pracowników przyciskiem „Edytuj dane pracownika”.");
+
+// The list's column of the second reference number, which names the worker of a list row.
+constexpr int listSecondReferenceNumberColumn = 6;
 
 } // namespace
 
@@ -76,10 +82,6 @@ void TfEditWorkerData::setListOfWorkers(TfListOfWorkers* listOfWorkers) {
     list = listOfWorkers;
 }
 
-void TfEditWorkerData::setWorkerIDEdit(const QLineEdit* edit) {
-    workerIDEdit = edit;
-}
-
 void TfEditWorkerData::setFinalizeSellButtonPress(std::function<void()> press) {
     pressFinalizeSellButton = std::move(press);
 }
@@ -91,10 +93,20 @@ void TfEditWorkerData::showOnTop() {
 }
 
 void TfEditWorkerData::showListWorker() {
-    const bool otherWorker = referenceNumber != list->referenceNumber ||
-                             listRow != list->indexOfChoosenWorkerFromGridToEdit;
+    showFilledBy(editing != Editing::ListWorker || referenceNumber != list->referenceNumber ||
+                     listRow != list->indexOfChoosenWorkerFromGridToEdit,
+                 &TfEditWorkerData::fillInListWorker);
+}
+
+void TfEditWorkerData::showBuyer(const QString& workerId) {
+    buyerId = workerId;
+    showFilledBy(editing != Editing::Buyer || referenceNumberFromFMainPanel != workerId,
+                 &TfEditWorkerData::fillInBuyer);
+}
+
+void TfEditWorkerData::showFilledBy(bool otherWorker, void (TfEditWorkerData::*fillIn)()) {
     if (isVisible() && otherWorker && (entries() == filledIn || dialogs.confirmed(dropQuestion)))
-        FormShow();
+        (this->*fillIn)();
     showOnTop();
 }
 
@@ -112,17 +124,29 @@ void TfEditWorkerData::closeEvent(QCloseEvent* event) {
     pressFinalizeSellButton();
 }
 
-// Both paths are filled in when both flags are set; the sale path then has the last word.
+// With both flags set the sale path has the last word: the editor shows the buyer.
 void TfEditWorkerData::FormShow() {
-    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers) {
-        showWorker(list->Address, list->PostCode, list->Street, list->Institution);
-        referenceNumber = list->referenceNumber;
-        listRow = list->indexOfChoosenWorkerFromGridToEdit;
-    }
-    if (till.IfFinalizeSellButtonClickInFMainPanel) {
-        showWorker(till.Address, till.PostCode, till.Street, till.Institution);
-        referenceNumberFromFMainPanel = workerIDEdit->text();
-    }
+    editing = Editing::Nobody;
+    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers)
+        fillInListWorker();
+    if (till.IfFinalizeSellButtonClickInFMainPanel)
+        fillInBuyer();
+}
+
+void TfEditWorkerData::fillInListWorker() {
+    showWorker(list->Address, list->PostCode, list->Street, list->Institution);
+    referenceNumber = list->referenceNumber;
+    listRow = list->indexOfChoosenWorkerFromGridToEdit;
+    editing = Editing::ListWorker;
+    filledIn = entries();
+}
+
+// The list's worker, if the editor held one, is dropped for the buyer.
+void TfEditWorkerData::fillInBuyer() {
+    showWorker(till.Address, till.PostCode, till.Street, till.Institution);
+    referenceNumberFromFMainPanel = buyerId;
+    list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
+    editing = Editing::Buyer;
     filledIn = entries();
 }
 
@@ -170,32 +194,41 @@ void TfEditWorkerData::showInList(GridView& grid, int row) const {
         grid.setCell(row, 5, institution);
 }
 
-// Each path asks on its own, so with both flags set the cashier answers twice.
+// The save is for the worker the fields show, whatever happened to the flags meanwhile.
 void TfEditWorkerData::SaveChangesButtonClick() {
-    if (list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers &&
-        dialogs.confirmed(saveQuestion))
+    if (editing == Editing::Nobody)
+        return dialogs.showMessage(nobodyToSave);
+    if (!dialogs.confirmed(saveQuestion))
+        return;
+    if (editing == Editing::ListWorker)
         saveOnListPath();
-    if (till.IfFinalizeSellButtonClickInFMainPanel && dialogs.confirmed(saveQuestion))
+    else
         saveOnSalePath();
 }
 
 // The worker is found by the second reference number exactly as the list shows it, so a number
 // written with leading zeros, or with letters, is found too. Every roster row of that number is
-// corrected, and so is the worker's row of the list.
+// corrected, and so is the worker's row of the list, unless a new search has filled the list
+// with other workers since.
 void TfEditWorkerData::saveOnListPath() {
     for (Worker& worker : till.arrayWithDataOfWorkers)
         if (worker[Worker::SecondReferenceNumber] == referenceNumber)
             correct(worker);
-    showInList(list->workersGrid(), listRow);
+    GridView& grid = list->workersGrid();
+    if (listRow >= 0 && listRow < grid.rowCount() &&
+        grid.cellText(listRow, listSecondReferenceNumberColumn) == referenceNumber)
+        showInList(grid, listRow);
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
+    editing = Editing::Nobody;
     hide();
 }
 
-// The rows of the worker the ID field named when the editor came up, by either number.
+// The rows of the buyer finalisation looked up, by either number.
 void TfEditWorkerData::saveOnSalePath() {
     for (Worker& worker : till.arrayWithDataOfWorkers)
         if (worker.matches(referenceNumberFromFMainPanel))
             correct(worker);
+    editing = Editing::Nobody;
     till.IfFinalizeSellButtonClickInFMainPanel = false;
     till.delayInFinalizeSellButtonClickInFMainPanel = true;
     hide();

@@ -29,20 +29,16 @@ public:
 
     // The list path reads the chosen worker from the worker list and shows the correction there.
     void setListOfWorkers(TfListOfWorkers* list);
-    // The sale path remembers which worker the main window's worker ID field named.
-    void setWorkerIDEdit(const QLineEdit* edit);
     // Pressing the main window's "Sprzedaj wybrane artykuły": runs sale finalisation at once,
     // even while the button is disabled.
     void setFinalizeSellButtonPress(std::function<void()> press);
 
-    // Shows the editor without blocking the other windows. When it is already on the screen it
-    // only comes to the front, keeping what the cashier has typed.
-    void showOnTop();
-    // Shows the worker the list has chosen for editing. An editor already open on another of
-    // the list's workers is filled anew, after the cashier agrees to drop what was typed for
-    // the one before; otherwise it keeps that worker. Either way the editor and the list row it
-    // writes back to belong to the same worker.
+    // Shows the worker the list has chosen for editing (list path), or the buyer `workerId`
+    // whose data sale finalisation found incomplete (sale path). An editor already open on
+    // another worker is filled anew, after the cashier agrees to drop what was typed for the one
+    // before; otherwise it keeps that worker. Either way a save corrects the worker it shows.
     void showListWorker();
+    void showBuyer(const QString& workerId);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,10 +47,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the editor without blocking the other windows. When it is already on the screen it
+    // only comes to the front, keeping what the cashier has typed.
+    void showOnTop();
     void FormShow();
     void SaveChangesButtonClick();
     void CancelButtonClick();
 
+    void fillInListWorker();
+    void fillInBuyer();
+    // Fills the fields anew when the editor is not on the screen, or shows another worker whose
+    // typing the cashier agrees to drop; then shows it on top.
+    void showFilledBy(bool otherWorker, void (TfEditWorkerData::*fillIn)());
     void showWorker(const QString& address, const QString& postCode, const QString& street,
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
@@ -71,8 +75,12 @@ private:
     TillState& till;
     Dialogs& dialogs;
     TfListOfWorkers* list = nullptr;
-    const QLineEdit* workerIDEdit = nullptr;
     std::function<void()> pressFinalizeSellButton;
+
+    // Whose data the fields hold, and so whose roster rows a save corrects: flags of the list and
+    // of finalisation can change while the editor is open, the worker it shows does not.
+    enum class Editing { Nobody, ListWorker, Buyer };
+    Editing editing = Editing::Nobody;
 
     // List path: the worker's second reference number, as the worker list shows it, and the
     // worker's row of the list.
@@ -80,7 +88,8 @@ private:
     int listRow = -1;
     // What FormShow put into the fields, to tell whether the cashier has typed anything since.
     QStringList filledIn;
-    // Sale path: the worker ID field's text when the editor was shown.
+    // Sale path: the buyer finalisation looked up, and the one the fields show.
+    QString buyerId;
     QString referenceNumberFromFMainPanel;
 
     QLineEdit* AddressEdit;

@@ -47,7 +47,8 @@ int downloadWorkerRoster(StoredProc& proc, WorkerRoster& roster, bool& complete)
             w[Worker::PlantCode] = plantCode(p.asString(institution));
             w[Worker::SecondReferenceNumber] = p.asString(secondReference);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        logListFailure(proc, static_cast<int>(roster.size()), e);
         complete = false;
     }
     return announced;

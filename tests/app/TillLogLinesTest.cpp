@@ -5,33 +5,14 @@
 #include "app/TillStart.h"
 #include "core/TillLog.h"
 #include "db/Connection.h"
+#include "support/TemporaryLog.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace {
 
-QStringList eventsIn(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList events;
-    // Each line: date, time, then the event and its detail.
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
-        events << line.section(QLatin1Char(' '), 2);
-    return events;
-}
-
-struct OpenLog {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("tarvik.log"));
-    OpenLog() { tillLog::open(path); }
-    ~OpenLog() { tillLog::close(); }
-};
-
 TEST(TillLogLinesTest, ASaleAndAnUndoLeaveOneLineEach) {
-    OpenLog log;
+    TemporaryLog log;
     Sale sale;
     sale.sellMode();
     sale.scan(QStringLiteral("31009"));
@@ -44,7 +25,7 @@ TEST(TillLogLinesTest, ASaleAndAnUndoLeaveOneLineEach) {
     sale.till.dialogs.answerConfirm(ModalResult::Yes);
     sale.scan(QStringLiteral("A/31005/1"));
 
-    const QStringList events = eventsIn(log.path);
+    const QStringList events = log.events();
     ASSERT_EQ(events.size(), 2) << events.join('\n').toStdString();
     EXPECT_EQ(events[0], QStringLiteral("SALE pracownik P-1001, etykieta 31009, artykuł \"Fotel "
                                         "obrotowy Żuraw\", ilość 1"));
@@ -57,13 +38,13 @@ TEST(TillLogLinesTest, ASaleAndAnUndoLeaveOneLineEach) {
 }
 
 TEST(TillLogLinesTest, TheStartIsLoggedWithoutThePassword) {
-    OpenLog log;
+    TemporaryLog log;
     TestDatabase database(TestDatabase::Template::Demo);
     ConnectionSettings settings = database.settings();
     settings.password = QStringLiteral("Tajne-Haslo-42");
     ScriptedDialogs dialogs;
     ASSERT_NE(startTill(dialogs, Regional::polish(), [&] { return settings; }), nullptr);
-    const QStringList events = eventsIn(log.path);
+    const QStringList events = log.events();
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(
         events[0].startsWith(QStringLiteral("START Tarvik %1, baza danych ").arg(TARVIK_VERSION)))
@@ -72,7 +53,7 @@ TEST(TillLogLinesTest, TheStartIsLoggedWithoutThePassword) {
 }
 
 TEST(TillLogLinesTest, ALostConnectionIsLoggedWithWhatWasWrittenAsTheCashierReadIt) {
-    OpenLog log;
+    TemporaryLog log;
     ScriptedDialogs dialogs;
     Connection connection(Regional::polish());
     DbError lost(DbError::Kind::ConnectionLost, QStringLiteral("Połączenie zostało przerwane."),
@@ -83,7 +64,7 @@ TEST(TillLogLinesTest, ALostConnectionIsLoggedWithWhatWasWrittenAsTheCashierRead
     dialogs.answerConfirm(ModalResult::No); // "OK": no new attempt now
     ASSERT_TRUE(tellLostConnection(dialogs, connection, lost));
 
-    const QStringList events = eventsIn(log.path);
+    const QStringList events = log.events();
     ASSERT_EQ(events.size(), 1) << events.join('\n').toStdString();
     EXPECT_TRUE(events[0].startsWith(QStringLiteral("ERROR Utracono połączenie z bazą danych. | ") +
                                      progress + QStringLiteral(" | ")))

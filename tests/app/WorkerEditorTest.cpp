@@ -41,6 +41,15 @@ struct Editor {
         return {edit("AddressEdit")->text(), edit("PostCodeEdit")->text(),
                 edit("StreetEdit")->text()};
     }
+
+    // Opens the editor from the worker list on row `row` of the workers of `surname`.
+    void openFromList(const QString& surname, int row) const {
+        sale.till.dialogs.answerInput(surname);
+        sale.press(QStringLiteral("SearchWorkerButton"));
+        control<GridView>("cxListOfWorkersGridDBTableView1")->setFocusedRow(row);
+        sale.till.dialogs.answerConfirm(ModalResult::Yes);
+        sale.press(QStringLiteral("EditDataOfChoosenWorkerButton"));
+    }
 };
 
 std::vector<Worker> rowsOf(const WorkerRoster& roster, const QString& surname) {
@@ -187,6 +196,93 @@ TEST(WorkerEditorTest, TheListPathCorrectsEveryRowOfTheNumberAsShown) {
                            saveQuestion,
                            QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?"),
                            idPrompt}));
+}
+
+const QString dropQuestion = QStringLiteral(
+    "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
+
+// The editor is open on Ewa Zawada from the list, with a town typed, when finalisation finds the
+// data of the buyer, Józef Kamiński (1007), incomplete. Dropping the typing shows the buyer, and
+// the save corrects the buyer alone and goes on with the sale; keeping it keeps Ewa Zawada, and
+// the save corrects her alone. Nobody's data are written onto the other.
+TEST(WorkerEditorTest, FinalisationWithTheEditorOpenFromTheListSavesOnlyTheWorkerShown) {
+    struct Case {
+        int drop; // the answer to the question whether to drop the typing
+        QStringList shownAfter;
+        QStringList zawada, kaminski, questions;
+    };
+    const QStringList kaminskiBefore = {"-", "95-060", "Polna 9", "DB"};
+    const Case cases[] = {
+        {ModalResult::Yes,
+         {"-", "95-060", "Polna 9"},
+         {"Łask", "98-100", "Polna 1", "-"},
+         {"Głowno", "95-060", "Polna 9", "DB"},
+         {incomplete, dropQuestion, saveQuestion, emptyBasket}},
+        {ModalResult::No,
+         {"Głowno", "98-100", "Polna 1"},
+         {"Głowno", "98-100", "Polna 1", "-"},
+         kaminskiBefore,
+         {incomplete, dropQuestion, saveQuestion}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.drop == ModalResult::Yes ? "drop the typing" : "keep the typing");
+        Sale sale(true, zawada);
+        Editor editor{sale};
+        editor.openFromList(QStringLiteral("zawada"), 0);
+        editor.edit("AddressEdit")->setText(QStringLiteral("Zduńska Wola"));
+        sale.newlyShown();
+
+        sale.sellMode();
+        sale.buyer(QStringLiteral("1007"));
+        sale.till.dialogs.answerConfirm(k.drop);
+        sale.finalize();
+        if (k.drop == ModalResult::No)
+            editor.edit("AddressEdit")->setText(QStringLiteral("Głowno"));
+        EXPECT_EQ(editor.fields(), k.shownAfter);
+        editor.edit("AddressEdit")->setText(QStringLiteral("Głowno"));
+
+        sale.till.dialogs.answerConfirm(ModalResult::Yes);
+        sale.press(QStringLiteral("SaveChangesButton"));
+        EXPECT_EQ(sale.newlyShown(), k.questions);
+        EXPECT_FALSE(editor.window()->isVisible());
+        const WorkerRoster& roster = sale.till.window.arrayWithDataOfWorkers;
+        for (const Worker& row : rowsOf(roster, QStringLiteral("ZAWADA")))
+            EXPECT_EQ(addressData(row), k.zawada);
+        EXPECT_EQ(addressData(*findWorker(roster, QStringLiteral("1007"))), k.kaminski);
+    }
+}
+
+// A new search refills the list while the editor shows Ewa Zawada: the save still corrects her
+// rows (and no row of the new list, which shows other workers).
+TEST(WorkerEditorTest, ANewSearchWhileTheEditorIsOpenLeavesItSavingTheWorkerItShows) {
+    Sale sale(true, zawada);
+    Editor editor{sale};
+    editor.openFromList(QStringLiteral("zawada"), 1);
+    editor.edit("AddressEdit")->setText(QStringLiteral("Zduńska Wola"));
+    sale.till.dialogs.answerInput(QStringLiteral("kamiński"));
+    sale.press(QStringLiteral("SearchWorkerButton"));
+    auto* list = editor.control<GridView>("cxListOfWorkersGridDBTableView1");
+    ASSERT_GE(list->rowCount(), 1);
+    const QStringList listedBefore = {list->cellText(0, 2), list->cellText(0, 6)};
+
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_EQ(sale.newlyShown().constLast(), saveQuestion);
+    EXPECT_FALSE(editor.window()->isVisible());
+    for (const Worker& row :
+         rowsOf(sale.till.window.arrayWithDataOfWorkers, QStringLiteral("ZAWADA")))
+        EXPECT_EQ(addressData(row), (QStringList{"Zduńska Wola", "98-100", "Polna 1", "-"}));
+    EXPECT_EQ((QStringList{list->cellText(0, 2), list->cellText(0, 6)}), listedBefore);
+    EXPECT_EQ(addressData(*findWorker(sale.till.window.arrayWithDataOfWorkers, "1007"))[0],
+              QStringLiteral("-"));
+
+    // Shown with no worker chosen on either path, the editor says why it saves nothing.
+    editor.window()->show();
+    sale.press(QStringLiteral("SaveChangesButton"));
+    EXPECT_EQ(sale.newlyShown(),
+              QStringList{"Nie wybrano pracownika, którego dane można zapisać. Wybierz go na "
+                          "liście pracowników przyciskiem „Edytuj dane pracownika”."});
+    EXPECT_TRUE(editor.window()->isVisible());
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "core/Regional.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +35,12 @@ QByteArray repeated(const QByteArray& piece, int times) {
     for (int i = 0; i < times; ++i)
         out += piece;
     return out;
+}
+
+// The text in UTF-16, little endian, as Windows programs save "Unicode text".
+QByteArray utf16(const char* text) {
+    const QString t = QString::fromUtf8(text);
+    return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
 }
 
 Records recordsOf(const ArticleCsvReader& reader) {
@@ -119,6 +128,18 @@ const std::vector<ReaderCase>& readerCases() {
          3,
          "brak cudzysłowu"},
         {"an empty file has no header", "\r\n\r\n", {}, 0, "brak wiersza nagłówka"},
+        {"UTF-16 with its mark is named as not read",
+         "\xFF\xFE" + utf16("ODWO_ID;AB;NAZWA\n1;Łóżko;b\n"),
+         {},
+         0,
+         "w kodowaniu UTF-16, którego import nie obsługuje"},
+        {"UTF-16 big endian", QByteArray("\xFE\xFF\0O", 4), {}, 0, "w kodowaniu UTF-16,"},
+        {"UTF-32", QByteArray("\xFF\xFE\0\0O\0\0\0", 8), {}, 0, "w kodowaniu UTF-32,"},
+        {"UTF-16 without a mark has zero bytes",
+         utf16("ODWO_ID;AB;NAZWA\n"),
+         {},
+         0,
+         "UTF-16 bez znacznika BOM"},
     };
     return cases;
 }
@@ -169,6 +190,25 @@ TEST(ArticleCsvReaderTest, MissingFieldsReadAsEmptyAndAFileThatCannotBeOpenedIsA
     EXPECT_EQ(reader.field(0, 1), QStringLiteral("a"));
     EXPECT_EQ(reader.field(0, 2), QString());
     EXPECT_EQ(reader.field(0, 10), QString());
+}
+
+// Only a regular file is read: a FIFO chosen by mistake would otherwise block the till in
+// opening it until something wrote into it.
+TEST(ArticleCsvReaderTest, AFifoOrAFolderIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("potok.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path()}) {
+        ArticleCsvReader reader(Regional::polish());
+        try {
+            reader.load(path);
+            ADD_FAILURE() << "loaded " << path.toStdString();
+        } catch (const CsvError& e) {
+            EXPECT_EQ(
+                QString::fromUtf8(e.what()),
+                QStringLiteral("Nie można otworzyć pliku %1: to nie jest zwykły plik").arg(path));
+        }
+    }
 }
 
 } // namespace

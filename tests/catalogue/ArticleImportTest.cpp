@@ -153,8 +153,10 @@ TEST_F(ArticleImportTest, AFailingLineStopsTheImportAfterTheLinesBeforeWereCommi
         {"ODWO_ID is no integer", "12a;AB/12;Szafa;;;;1;1;A;1;1"},
         {"ILOSC is no integer", "12;AB/12;Szafa;;;;1,5;1;A;1;1"},
         {"ARTYKUL_RODZIC_ID is empty", "12;AB/12;Szafa;;;;1;;A;1;1"},
-        {"the database refuses an AB over 150 characters",
-         "12;" + QByteArray(151, 'B') + ";Szafa;;;;1;1;A;1;1"},
+        {"CENA with an exponent", "12;AB/12;Szafa;;;;1;1;A;1;1e2"},
+        {"CENA beyond a double", "12;AB/12;Szafa;;;;1;1;A;1;1e400"},
+        {"CENA of 400 digits", "12;AB/12;Szafa;;;;1;1;A;1;1" + QByteArray(400, '0')},
+        {"CENA as an infinity", "12;AB/12;Szafa;;;;1;1;A;1;inf"},
     };
     for (const FailingLine& f : cases) {
         SCOPED_TRACE(f.what);
@@ -167,7 +169,12 @@ TEST_F(ArticleImportTest, AFailingLineStopsTheImportAfterTheLinesBeforeWereCommi
                                    "\n13;AB/13;Regał;;;;1;1;A;1;1\n"));
         importer.LoadCSVFileButtonClick();
 
-        EXPECT_EQ(shown.messages(), QStringList{failed});
+        // The line of the file (after the header and two lines) and what is wrong with it.
+        ASSERT_EQ(shown.messages().size(), 1);
+        const QString message = shown.messages().constFirst();
+        EXPECT_TRUE(message.startsWith(failed + "\n\nBłąd w wierszu 4 pliku: '") &&
+                    message.endsWith("\nArtykuły z wierszy przed nim zostały zapisane w bazie."))
+            << message.toStdString();
         EXPECT_EQ(gridRows(), QStringList{"Pusty rekord|||"});
         EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
         DbComponents reader(pl);
@@ -185,9 +192,10 @@ TEST_F(ArticleImportTest, AFailingLineStopsTheImportAfterTheLinesBeforeWereCommi
 TEST_F(ArticleImportTest, AStoppedImportKeepsItsLinesAndSaysHowManyWereProcessed) {
     dialogs.stopProgressAt(2);
     importText("51;AB/51;Sofa;;;;1;1;A;1;1\n;;\n53;AB/53;Fotel;;;;1;1;A;1;1\n");
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("Import przerwano. Przetworzono 2 z 3 wierszy pliku; "
-                                         "artykuły z tych wierszy zostały w bazie.")});
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral(
+                                      "Import przerwano przed wierszem 4 pliku. Przetworzono 2 z "
+                                      "3 wierszy danych; artykuły z wierszy przed nim zostały "
+                                      "zapisane w bazie.")});
     EXPECT_EQ(committedArticles(), QStringList{"51|AB/51|Sofa||||1|1|1|1"});
     EXPECT_EQ(gridRows(), QStringList{"Pusty rekord|||"});
     EXPECT_FALSE(GenerateReportImportCSVButton.isEnabled());
@@ -195,6 +203,54 @@ TEST_F(ArticleImportTest, AStoppedImportKeepsItsLinesAndSaysHowManyWereProcessed
     dialogs.stopProgressAt(3); // after the last line there is nothing left to stop
     importText("61;AB/61;Stół;;;;1;1;A;1;1\n;;\n63;AB/63;Puf;;;;1;1;A;1;1\n");
     EXPECT_EQ(dialogs.messages().constLast(), succeededWithErrors);
+}
+
+// A line the database cannot store as written is listed with its reason and the rest of the file
+// is imported: a character the connection's code page lacks would be stored as '?', a negative
+// stock or price and a price beyond the column are refused by the database itself.
+TEST_F(ArticleImportTest, ALineTheDatabaseCannotStoreAsWrittenIsRejectedWithItsReason) {
+    struct BadLine {
+        const char* line;
+        const char* reason;
+    };
+    const BadLine bad[] = {
+        {"1;AB/1;Sofa 😀;;;;1;1;A;1;1", "znak spoza strony kodowej Windows-1250: „😀” (U+1F600)"},
+        {"2;AB/2;Szafa;;;;1;1;A;1;1", ""},
+        {"3;AB/3;Fotel;שלום;;;1;1;A;1;1", "znak spoza strony kodowej Windows-1250: „ש” (U+05E9)"},
+        {"4;AB/4;Stół;;;Dąb i Kre\u0301de;1;1;A;1;1",
+         "znak spoza strony kodowej Windows-1250: „\u0301” (U+0301)"},
+        {"5;AB/5ñ;Puf;;;;1;1;A;1;1", "znak spoza strony kodowej Windows-1250: „ñ” (U+00F1)"},
+        {"6;AB/6;Regał;;;;-5;1;A;1;10", "Stan artykułu nie może być ujemny (podano: -5)"},
+        {"7;AB/7;Regał;;;;5;1;A;1;-10,00", "Cena artykułu musi być liczbą od 0 do"},
+        {"8;AB/8;Regał;;;;5;1;A;1;100000000000000000000", "Cena artykułu musi być liczbą od 0 do"},
+        {"9;AB/9;Regał;;;;5;1;A;1;10000000000000",
+         "Cena artykułu musi być liczbą od 0 do 9999999999999,99"},
+        {"10;AB/10;Łóżko „Bałtyk”;Żółta – €;;;0;1;A;0;9999999999999,99", ""},
+    };
+    QByteArray file;
+    for (const BadLine& b : bad)
+        file += QByteArray(b.line) + "\r\n";
+    file += "11;" + QByteArray(151, 'B') + ";Szafa;;;;1;1;A;1;1\r\n";
+    importText(file);
+
+    QStringList reasons;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        reasons << grid.cellText(r, 1) + ": " + grid.cellText(r, 0);
+    QStringList expected;
+    for (const BadLine& b : bad)
+        if (*b.reason)
+            expected << QString::fromUtf8(b.line).section(';', 0, 0) + ": " +
+                            QString::fromUtf8(b.reason);
+    expected << "11: Wartość parametru I_AB procedury CHECK_DATA_BEFORE_IMPORT może mieć najwyżej "
+                "150 znaków";
+    ASSERT_EQ(reasons.size(), expected.size()) << reasons.join('\n').toStdString();
+    for (int r = 0; r < reasons.size(); ++r)
+        EXPECT_TRUE(reasons[r].startsWith(expected[r])) << reasons[r].toStdString();
+    EXPECT_EQ(dialogs.messages(), QStringList{succeededWithErrors});
+    EXPECT_TRUE(GenerateReportImportCSVButton.isEnabled());
+    EXPECT_EQ(committedArticles(),
+              (QStringList{"2|AB/2|Szafa||||1|1|1|1",
+                           "10|AB/10|Łóżko „Bałtyk”|Żółta – €|||0|1|0|9999999999999,99"}));
 }
 
 TEST_F(ArticleImportTest, TheSameFileTwiceListsEveryLineAsExisting) {

@@ -4,6 +4,7 @@
 #include "grid/GridView.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TemporaryLog.h"
 #include "support/TestDatabase.h"
 #include "ui/SlotGuard.h"
 
@@ -95,9 +96,13 @@ TEST_F(PriceCorrectionTest, AnEmptyDatabaseGivesAnEmptyList) {
 }
 
 TEST_F(PriceCorrectionTest, AFailureWhileReadingKeepsTheRowsReadAndSaysSo) {
+    TemporaryLog log;
     db.execFixture(QStringLiteral("failing_all_products_info.sql"));
     prices.RefreshDataButtonClick();
     EXPECT_EQ(dialogs.shown(), QStringList{loadFailed});
+    EXPECT_TRUE(
+        log.firstLogsListFailure("GET_ALL_PRODUCTS_INFO", 2, "Awaria testowa po 2 wierszach"))
+        << log.events().join('\n').toStdString();
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.cellText(1, nameColumn), QStringLiteral("Fotel Żaneta"));
 }

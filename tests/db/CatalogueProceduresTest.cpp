@@ -16,7 +16,8 @@ const QStringList orderColumns = {"COUNT_WORKER_ORDERS_TO_RETURN",
                                   "ADDRESS_TO_RETURN",
                                   "POST_CODE_TO_RETURN",
                                   "STREET_TO_RETURN",
-                                  "INSTITUTION_TO_RETURN"};
+                                  "INSTITUTION_TO_RETURN",
+                                  "NAME_TO_RETURN"};
 const QStringList productColumns = {
     "COUNT_AMOUNT_OF_ARTICLES", "ODWO_ID_TO_RETURN",        "AB_TO_RETURN",     "NAME_TO_RETURN",
     "NAME_OF_FABRIC_TO_RETURN", "NAME_OF_CORPUS_TO_RETURN", "AMOUNT_TO_RETURN", "QBM_TO_RETURN",
@@ -140,6 +141,43 @@ TEST_F(CatalogueProceduresTest, EveryQueryReturnsItsColumnsAndCountsItsRows) {
     ASSERT_FALSE(mine.eof());
     readListRows(mine, "COUNT_WORKER_ORDERS_TO_RETURN",
                  [&](StoredProc& p) { EXPECT_EQ(p.asString("USER_ID_TO_RETURN"), worker); });
+}
+
+// Another client may call the import procedure directly: it holds the rule itself, refuses a
+// negative stock and a price the till cannot store with its own message, and writes nothing.
+TEST_F(CatalogueProceduresTest, TheImportProcedureRefusesNegativeStockAndImpossiblePrices) {
+    struct Case {
+        int amount;
+        double price;
+        const char* message; // empty: stored
+    };
+    const Case cases[] = {
+        {-5, 10, "Stan artykułu nie może być ujemny (podano: -5)"},
+        {1, -10, "Cena artykułu musi być liczbą od 0 do 9999999999999,99"},
+        {1, 1e20, "Cena artykułu musi być liczbą od 0 do 9999999999999,99"},
+        {0, 0, ""},
+    };
+    int odwoId = 990001;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message);
+        StoredProc& p = c.ibcspImportCSV;
+        p.clearParams();
+        p.setParam("I_ODWO_ID", ++odwoId);
+        p.setParam("I_AB", QStringLiteral("AB"));
+        p.setParam("I_NAME", QStringLiteral("Komoda"));
+        p.setParam("I_AMOUNT", k.amount);
+        p.setParam("I_PRICE", k.price);
+        const QString message = QString::fromUtf8(k.message);
+        try {
+            p.execute();
+            EXPECT_TRUE(message.isEmpty());
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Refusal);
+            EXPECT_TRUE(!message.isEmpty() && e.message().startsWith(message)) << e.what();
+        }
+        EXPECT_EQ(stockOf(QString::number(odwoId), QStringLiteral("Komoda")),
+                  message.isEmpty() ? 0 : -1);
+    }
 }
 
 TEST_F(CatalogueProceduresTest, ProductInfoAnswersNotFoundForLabelsThatAreNoNumber) {

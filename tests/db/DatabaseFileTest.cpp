@@ -87,6 +87,14 @@ TEST(DatabaseFileTest, TemplateIsAtTheLatestVersionAndMigratingAgainChangesNothi
     EXPECT_EQ(databaseFile::migrate(db.path(), pl), schema::latestVersion());
 }
 
+// The script that names each order's article runs again on a database that has it.
+TEST(DatabaseFileTest, TheScriptOfTheOrdersArticleNamesRunsAgain) {
+    TestDatabase db;
+    QFile script(QStringLiteral(":/tarvik/schema/006_order_article_names.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_NO_THROW(db.exec(QString::fromUtf8(script.readAll())));
+}
+
 // A database made by the first version of the program, with sales in it, is carried forward on
 // the next start: the old orders, stock and undo still work, and sales get keys and a trace.
 TEST(DatabaseFileTest, ADatabaseOfTheFirstSchemaIsUpgradedOnStartWithItsOrdersAndStockIntact) {

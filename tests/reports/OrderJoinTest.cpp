@@ -19,10 +19,11 @@ const Worker* scannedBuyer(const WorkerRoster& roster, const QString& identifier
     return found;
 }
 
-const Product* scannedProduct(const ProductTable& products, const QString& code) {
+const Product* scannedProduct(const ProductTable& products, const QString& code,
+                              const QString& name) {
     const Product* found = nullptr;
     for (const Product& p : products)
-        if (p.odwoId == code)
+        if (p.odwoId == code && p.name == name)
             found = &p;
     return found;
 }
@@ -59,17 +60,22 @@ TEST(OrderJoinTest, AgreesWithThePlainScansOnGeneratedData) {
             w[Worker::SecondReferenceNumber] = keys.key();
         }
         ProductTable products(static_cast<size_t>(keys.pick(40)));
-        for (Product& p : products)
+        // A few names, so that one number carries several articles and repeats some.
+        for (Product& p : products) {
             p.odwoId = keys.key();
+            p.name = QString::number(keys.pick(3));
+        }
 
         const OrderJoin join(roster, products);
         for (int order = 0; order < 200; ++order) {
             const QString buyer = keys.key();
             const QString code = keys.key();
+            const QString name = QString::number(keys.pick(4)); // "3" names no product
             ASSERT_EQ(join.buyer(buyer), scannedBuyer(roster, buyer))
                 << "seed " << seed << ", buyer '" << buyer.toStdString() << "'";
-            ASSERT_EQ(join.product(code), scannedProduct(products, code))
-                << "seed " << seed << ", code '" << code.toStdString() << "'";
+            ASSERT_EQ(join.product(code, name), scannedProduct(products, code, name))
+                << "seed " << seed << ", code '" << code.toStdString() << "', name "
+                << name.toStdString();
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TemporaryLog.h"
 #include "support/TestDatabase.h"
 
 #include <QDateEdit>
@@ -34,9 +35,10 @@ Worker rosterRow(const char* reference, const char* second, const char* firstNam
     return w;
 }
 
-// Products: two share the number 123 (the later one names it), 500 is a chair.
+// Products: three articles share the number 123, 500 is a chair.
 // Orders, by id:
-//   1  1001   A/123/7  - two roster rows name 1001 (the second by its second number)
+//   1  1001   A/123/7  - two roster rows name 1001 (the second by its second number); the
+//                        first of the three articles under 123
 //   2  P-1002 500      - named by a second reference number; a label without '/'
 //   3  9999   X/500    - a buyer missing from the roster, although the order has an address
 //   4  1002   123/     - an empty label code
@@ -52,6 +54,8 @@ protected:
             "VALUES (2, 500, 'AB3', 'Fotel', 'Czerwona', 1);\n"
             "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
             "VALUES (3, 123, 'AB2', 'Sofa narożna', 'Zielona', 1);\n"
+            "INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, AMOUNT) "
+            "VALUES (4, 123, 'AB4', 'Podnóżek', 'Niebieska', 1);\n"
             "INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, ADDRESS, "
             "POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
             "(1, '1001', 123, 'A/123/7', 'Sofa', 2, 'Łódź', '90-001', 'Piotrkowska 12/3', "
@@ -139,18 +143,18 @@ protected:
         dateFrom, dateTo};
 };
 
-TEST_F(SalesReportTest, AllSalesJoinEveryOrderWithTheLastMatchingWorkerAndProduct) {
+TEST_F(SalesReportTest, AllSalesJoinEveryOrderWithTheLastMatchingWorkerAndItsArticle) {
     range.setChecked(true);
     report.DateRangeRadioButtonClick();
     chooseAllSales();
     EXPECT_EQ(rows(), (QStringList{
-                          "Sofa narożna|Zielona|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
+                          "Sofa|Szara|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
                           "Piotrkowska 12/3|DB",
                           "Fotel|Czerwona|500|1|29.02.2020 17:40:00|Anna|Nowak|Zgierz|95-100|"
                           "Długa 5|DB",
                           "Fotel|Czerwona|500|1|01.03.2020 08:00:00||||||",
-                          "|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
-                          "||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Sofa|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Stół||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
                           "Fotel|Czerwona|500|1|10.02.2020 11:00:00|Anna|Nowak|Zgierz|95-100|"
                           "Długa 5|DB",
                       }));
@@ -158,6 +162,46 @@ TEST_F(SalesReportTest, AllSalesJoinEveryOrderWithTheLastMatchingWorkerAndProduc
     EXPECT_FALSE(from.isEnabled());
     EXPECT_FALSE(to.isEnabled());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A label code that carries three articles: each order names the article it sold and that
+// article's fabric, in every kind of report and in its CSV; an order of an article that is gone
+// keeps the name stored with it.
+TEST_F(SalesReportTest, EachOrderUnderALabelOfSeveralArticlesNamesTheArticleSold) {
+    db.exec(QStringLiteral("DELETE FROM ORDERS;\n"));
+    const char* sold[] = {"Podnóżek", "Sofa", "Narożnik Bałtyk lewy", "Sofa narożna"};
+    for (int i = 0; i < 4; ++i)
+        db.exec(QStringLiteral("INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, "
+                               "ORDER_DATE) VALUES (%1, '1002', 123, 'A/123/%1', '%2', 1, "
+                               "'2021-05-0%1 10:00:00');\n")
+                    .arg(i + 1)
+                    .arg(QString::fromUtf8(sold[i])));
+    const QStringList expected{"Podnóżek|Niebieska|123", "Sofa|Szara|123",
+                               "Narożnik Bałtyk lewy||123", "Sofa narożna|Zielona|123"};
+    const std::function<void()> kinds[] = {
+        [&] { chooseAllSales(); },
+        [&] {
+            chooseAllSales();
+            chooseWorker(QStringLiteral("1002"));
+        },
+        [&] {
+            range.setChecked(true);
+            report.DateRangeRadioButtonClick();
+            dateTo = QDateTime(QDate(2021, 5, 31), QTime(0, 0));
+            pick(from, QDate(2021, 5, 1));
+        },
+    };
+    for (const auto& fill : kinds) {
+        fill();
+        QStringList articles;
+        for (const QString& row : rows())
+            articles << row.section(QLatin1Char('|'), 0, 2);
+        EXPECT_EQ(articles, expected);
+        const QByteArray csv = gridCsv(grid);
+        EXPECT_TRUE(csv.contains("\r\n\"Narożnik Bałtyk lewy\";;\"123\";")) << csv.data();
+        EXPECT_TRUE(csv.contains("\r\n\"Sofa\";\"Szara\";\"123\";")) << csv.data();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 // "Przerwij" in the fill's progress window ends the fill after the row under way: the rows read
@@ -214,7 +258,8 @@ TEST_F(SalesReportTest, MissingRosterAndProductsAreReportedOncePerFill) {
     chooseAllSales();
     EXPECT_EQ(dialogs.messages(), (QStringList{noWorkers, noProducts}));
     ASSERT_EQ(grid.rowCount(), 6);
-    EXPECT_EQ(rows().first(), QStringLiteral("||123|2|01.02.2020 10:00:00||||||"));
+    // The order still names the article it sold.
+    EXPECT_EQ(rows().first(), QStringLiteral("Sofa||123|2|01.02.2020 10:00:00||||||"));
     EXPECT_TRUE(button.isEnabled());
 }
 
@@ -266,8 +311,8 @@ TEST_F(SalesReportTest, OneWorkerRowsAreCreditedToTheBuyerOfTheFirstRow) {
     EXPECT_EQ(input.caption, QStringLiteral("Podaj ID pracownika do wyszukania"));
     EXPECT_EQ(input.text, QStringLiteral("ID pracownika"));
     EXPECT_EQ(rows(), (QStringList{
-                          "|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
-                          "||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Sofa|||1|21.11.2019 12:00:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
+                          "Stół||777|3|15.01.2020 09:30:00|Anna|Nowak|Zgierz|95-100|Długa 5|DB",
                           "Fotel|Czerwona|500|1|10.02.2020 11:00:00|Anna|Nowak|Zgierz|95-100|"
                           "Długa 5|DB",
                       }));
@@ -305,7 +350,7 @@ TEST_F(SalesReportTest, DateRangeQueriesTheStoredBoundsNotThePickers) {
     pick(to, QDate(2020, 2, 29));
     EXPECT_EQ(dateTo, QDateTime(QDate(2020, 2, 29), QTime(0, 0)));
     EXPECT_EQ(rows(), (QStringList{
-                          "Sofa narożna|Zielona|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
+                          "Sofa|Szara|123|2|01.02.2020 10:00:00|Łukasz|Żak|Łódź|90-001|"
                           "Piotrkowska 12/3|DB",
                           "Fotel|Czerwona|500|1|29.02.2020 17:40:00|Anna|Nowak|Zgierz|95-100|"
                           "Długa 5|DB",
@@ -326,12 +371,14 @@ TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
         std::function<void()> fill;
         QString message;
         bool reportable;
+        QString procedure;
     };
     const Case cases[] = {
         {[&] { chooseAllSales(); },
-         QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"), true},
+         QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników"), true,
+         "GET_WORKERS_ORDERS"},
         {[&] { chooseWorker(QStringLiteral("1002")); },
-         QStringLiteral("Nie udało załadować się koszyka pracownika"), false},
+         QStringLiteral("Nie udało załadować się koszyka pracownika"), false, "GET_WORKER_ORDERS"},
         {[&] {
              range.setChecked(true);
              report.DateRangeRadioButtonClick();
@@ -340,28 +387,35 @@ TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
          },
          QStringLiteral(
              "Nie udało załadować się koszyków pracowników według określonego zakresu dat"),
-         true},
+         true, "GET_ORDERS_BY_DATE_RANGE"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message.toStdString());
+        const TemporaryLog log;
         k.fill();
         EXPECT_EQ(newMessages(), QStringList{k.message});
+        EXPECT_TRUE(log.firstLogsListFailure(k.procedure, 2, "Awaria testowa po 2 wierszach"))
+            << log.events().join('\n').toStdString();
         EXPECT_EQ(grid.rowCount(), 2);
         EXPECT_EQ(button.isEnabled(), k.reportable);
     }
 }
 
 TEST_F(SalesReportTest, AFailureInTheProductTableKeepsTheProductsRead) {
+    const TemporaryLog log;
     db.execFixture(QStringLiteral("failing_all_products_info.sql")); // fails after two products
     chooseAllSales();
     EXPECT_EQ(dialogs.messages(),
               QStringList{QStringLiteral("Nie udało załadować się danych wszystkich produktów")});
     ASSERT_EQ(grid.rowCount(), 6);
-    // The later product 123 was never read, the chair was.
+    // The sofa and the chair were read before the failure.
     EXPECT_EQ(grid.cellText(0, SellsName), QStringLiteral("Sofa"));
     EXPECT_EQ(grid.cellText(0, SellsFabricName), QStringLiteral("Szara"));
     EXPECT_EQ(grid.cellText(1, SellsName), QStringLiteral("Fotel"));
     EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(
+        log.firstLogsListFailure("GET_ALL_PRODUCTS_INFO", 2, "Awaria testowa po 2 wierszach"))
+        << log.events().join('\n').toStdString();
 }
 
 TEST_F(SalesReportTest, AFailureToQueryEndsTheHandlerWithAnEmptyGrid) {

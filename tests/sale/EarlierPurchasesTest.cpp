@@ -3,8 +3,11 @@
 #include "db/DbComponents.h"
 #include "support/TestDatabase.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -60,6 +63,18 @@ protected:
         return found;
     }
 
+    // The record lock waits the engine has counted on every other connection to the database.
+    int lockWaits() const {
+        int waits = 0;
+        for (const QStringList& row :
+             db.rowsAsOwner(QStringLiteral("MON$RECORD_STATS WHERE MON$STAT_ID IN (SELECT "
+                                           "MON$STAT_ID FROM MON$ATTACHMENTS WHERE "
+                                           "MON$ATTACHMENT_ID <> CURRENT_CONNECTION)"),
+                            {QStringLiteral("MON$RECORD_WAITS")}))
+            waits += row[0].toInt();
+        return waits;
+    }
+
     TestDatabase db;
     DbComponents c{Regional::polish()};
 };
@@ -108,20 +123,34 @@ TEST_F(EarlierPurchasesTest, ThePurchaseUndoneByAnotherTillIsNotUndoneAgain) {
 }
 
 // The same, with the other till's undo still uncommitted when this one reaches the order: this
-// till waits for it and then finds the order gone.
+// till waits for it and then finds the order gone. The other till commits only once the engine
+// counts this till's wait for its lock, so the test knows the wait happened.
 TEST_F(EarlierPurchasesTest, AnUndoWaitingForAnotherTillsUndoChangesNothing) {
     DbComponents other{Regional::polish()};
     other.ibcdbTRALEX.open(db.settings());
     const std::vector<qint64> mine = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
     other.ibcdbTRALEX.executeSql(other.ibctOnlySave.handle(),
                                  "EXECUTE PROCEDURE ROLLBACK_WORKER_PURCHASE(13, 700, 'Fotel')");
+    ASSERT_EQ(lockWaits(), 0);
 
     bool undone = true;
-    std::thread thisTill([&] { undone = rollBackPurchases(c, mine, "700", "Fotel"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string failure; // what the till's thread threw, read after it has ended
+    std::thread thisTill([&] {
+        try {
+            undone = rollBackPurchases(c, mine, "700", "Fotel");
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    QDeadlineTimer patience(std::chrono::seconds(20));
+    while (lockWaits() == 0 && !patience.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool waited = lockWaits() > 0;
     other.ibctOnlySave.commit();
     thisTill.join();
 
+    EXPECT_TRUE(waited) << "this till never waited for the other till's undo";
+    EXPECT_EQ(failure, "");
     EXPECT_FALSE(undone);
     EXPECT_EQ(orderIds(), (QStringList{"11", "12", "14", "15"}));
     EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 3", "Puf = 0"}));

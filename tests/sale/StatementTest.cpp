@@ -342,6 +342,8 @@ TEST(StatementTest, FileNameOfAPage) {
         EXPECT_EQ(
             statementFileName(QString::fromUtf8(k.firstName), QString::fromUtf8(k.surname), k.page),
             QString::fromUtf8(k.file));
+    EXPECT_EQ(statementFileName("J.", "Kowalski", 2, "2026-12-05_23-59-30"),
+              QStringLiteral("TRALEX_tarvik_oświadczenie_J_2026-12-05_23-59-30_2.jpg"));
 }
 
 // Every worker can get a statement: a name too long for the file system is cut short, the page
@@ -358,8 +360,14 @@ TEST(StatementFilesTest, AVeryLongNameStillGivesAFile) {
     }
     const Statement statement(QDate(2026, 12, 5), firstName + QLatin1Char(' ') + surname,
                               basketOf(1));
-    writeStatementFiles(statement, firstName, surname);
-    EXPECT_EQ(folder.files(), QStringList{statementFileName(firstName, surname, 1)});
+    const QDateTime sold(QDate(2026, 12, 5), QTime(23, 59, 30));
+    writeStatementFiles(statement, firstName, surname, sold);
+    const QStringList later = writeStatementFiles(statement, firstName, surname, sold);
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(later[0].endsWith(QStringLiteral("Ż_2026-12-05_23-59-30_1.jpg")));
+    QStringList both{statementFileName(firstName, surname, 1), later[0]};
+    both.sort(); // the name of the later is cut shorter
+    EXPECT_EQ(folder.files(), both);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,8 +402,9 @@ protected:
     ScriptedDialogs dialogs;
 };
 
-TEST_F(StatementFileTest, TheDateIsTheServers) {
-    EXPECT_EQ(currentServerDate(c.ibcspCurrentServerDate), QDate(2026, 12, 5));
+TEST_F(StatementFileTest, TheTimeIsTheServers) {
+    EXPECT_EQ(currentServerTime(c.ibcspCurrentServerDate),
+              QDateTime(QDate(2026, 12, 5), QTime(23, 59, 30)));
 }
 
 TEST_F(StatementFileTest, ThePageIsAnA4JpegAt540DpiWithTheTextsInPlace) {
@@ -444,25 +453,31 @@ TEST_F(StatementFileTest, APrinterThatIsNotThereIsToldAndTheJpegIsStillWritten) 
                   .arg(QDir::currentPath()));
 }
 
-TEST_F(StatementFileTest, ANewStatementReplacesTheFilesOfTheSameName) {
-    const auto name = [](int page) {
-        return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1.jpg").arg(page);
+// Two sales to Anna Nowak (or to two workers of that name) leave two statements: the later one
+// is told apart by the time of its sale and lists after the first; a third within the same
+// second takes a count. The first statement's pages stay as they were.
+TEST_F(StatementFileTest, AStatementNeverReplacesAnEarlierOneOfTheSameName) {
+    const auto name = [](const QString& sale, int page) {
+        return QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak%1%2.jpg").arg(sale).arg(page);
     };
+    const QString later = QStringLiteral("_2026-12-05_23-59-30_");
     GenerateStatementJpeg(dialogs, c, basketOf(41), "Anna", "Nowak");
-    EXPECT_EQ(folder.files(), (QStringList{name(1), name(2)}));
-    const QByteArray firstPage = fileBytes(name(1));
+    const QByteArray firstPages[] = {fileBytes(name({}, 1)), fileBytes(name({}, 2))};
 
     GenerateStatementJpeg(dialogs, c, basketOf(1), "Anna", "Nowak");
-    EXPECT_EQ(folder.files(), QStringList{name(1)}); // no stray page 2 of the longer statement
-    EXPECT_NE(fileBytes(name(1)), firstPage);
-    EXPECT_EQ(readHeaders(fileBytes(name(1))).width, 4465);
-    EXPECT_EQ(dialogs.shown(),
-              (QStringList{folderMessage({name(1), name(2)}), folderMessage({name(1)})}));
+    GenerateStatementJpeg(dialogs, c, basketOf(2), "Anna", "Nowak");
+    const QStringList all{name({}, 1), name({}, 2), name(later, 1), name(later + "2_", 1)};
+    EXPECT_EQ(folder.files(), all); // sorted by name: the order of the sales
+    EXPECT_EQ(fileBytes(name({}, 1)), firstPages[0]);
+    EXPECT_EQ(fileBytes(name({}, 2)), firstPages[1]);
+    EXPECT_EQ(readHeaders(fileBytes(name(later, 1))).width, 4465);
+    EXPECT_EQ(dialogs.shown(), (QStringList{folderMessage({all[0], all[1]}),
+                                            folderMessage({all[2]}), folderMessage({all[3]})}));
 }
 
-// The disk fills up while the second page of a new statement is written: the earlier statement
-// of the same name stays whole (its first page is not replaced by the new one's), no temporary
-// file is left and the reason is given.
+// The disk fills up while the second page of a new statement is written: no page of it is left
+// (nor a temporary file), the earlier statement of the same name stays whole, and the reason is
+// given.
 TEST(StatementFilesTest, AFullDiskLeavesTheEarlierStatementWhole) {
     InTemporaryFolder folder;
     const auto name = [](int page) {
@@ -488,11 +503,14 @@ TEST(StatementFilesTest, AFullDiskLeavesTheEarlierStatementWhole) {
     ASSERT_LT(first, second);
     // Page 1 fits under the limit, page 2 does not.
     const QString failure = failureUnderFileSizeLimit(static_cast<long>((first + second) / 2), [&] {
-        writeStatementFiles(statement, QStringLiteral("Anna"), QStringLiteral("Nowak"));
+        writeStatementFiles(statement, QStringLiteral("Anna"), QStringLiteral("Nowak"),
+                            QDateTime(QDate(2026, 12, 5), QTime(23, 59, 30)));
     });
+    const QString newPage2 =
+        QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak_2026-12-05_23-59-30_2.jpg");
     EXPECT_TRUE(
         failure.startsWith(QStringLiteral("Nie udało się zapisać pliku „%1”: File too large")
-                               .arg(QDir::current().absoluteFilePath(name(2)))))
+                               .arg(QDir::current().absoluteFilePath(newPage2))))
         << failure.toStdString();
     EXPECT_EQ(folder.files(), (QStringList{name(1), name(2)}));
     for (int page : {1, 2})
@@ -587,11 +605,10 @@ TEST_F(StatementButtonTest, OnlyYesWritesTheStatementOfTheLastWorkerTheIdNames) 
     dialogs.answerConfirm(ModalResult::Yes);
     button.GenerateReportForSellButtonClick();
 
-    EXPECT_EQ(dialogs.shown(),
-              (QStringList{question, question,
-                           folderMessage({"TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg"})}));
+    const QString file = QStringLiteral("TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg");
+    EXPECT_EQ(dialogs.shown(), (QStringList{question, question, folderMessage({file})}));
     EXPECT_EQ(dialogs.dialogs()[0].buttons, (QStringList{"TAK", "NIE"}));
-    EXPECT_EQ(folder.files(), QStringList{"TRALEX_tarvik_oświadczenie_Anna_Nowak1.jpg"});
+    EXPECT_EQ(folder.files(), QStringList{file});
     EXPECT_EQ(basket.size(), 1u); // the basket is left as it was
     EXPECT_EQ(workerId, QStringLiteral("1001"));
 }

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(ServerTest, ATillsSaleIsTracedWithItsAddressAndTheTillsUserCannotTouchThe
 
     const std::optional<ConnectionSettings> owner = administrator();
     if (!owner)
-        GTEST_SKIP() << "no SYSDBA password given to read the trace (scripts/test reads it)";
+        SKIP_SERVER_CASE_WITHOUT("SYSDBA password to read the trace");
     Connection reader(pl);
     reader.open(*owner);
     Transaction read(reader, Transaction::Access::ReadOnly);
@@ -262,7 +263,7 @@ TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
     // Only the database's owner or the server's administrator may back it up.
     const std::optional<ConnectionSettings> given = administrator();
     if (!given)
-        GTEST_SKIP() << "no SYSDBA password given (scripts/test reads the server's)";
+        SKIP_SERVER_CASE_WITHOUT("SYSDBA password to back up with");
     const ConnectionSettings& admin = *given;
     DbComponents till(pl);
     till.ibcdbTRALEX.open(server);
@@ -270,13 +271,20 @@ TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
     const QString name = QStringLiteral("Półka w kopii");
     addArticle(till, odwoId, name, 1000);
 
-    // The till keeps selling while the server writes the backup.
+    // The till keeps selling while the server writes the backup, but stops short of the stock
+    // on a machine slow enough to sell it all. What the thread throws is caught there and
+    // reported here: an exception leaving it would end the whole test program.
     std::atomic<bool> backingUp{true};
     std::atomic<int> sold{0};
+    std::string sellingFailure; // written by the thread only, read after it has ended
     std::thread selling([&] {
-        while (backingUp || sold < 3) {
-            buy(till, odwoId, name, QStringLiteral("kasa-1"));
-            ++sold;
+        try {
+            while ((backingUp || sold < 3) && sold < 999) {
+                buy(till, odwoId, name, QStringLiteral("kasa-1"));
+                ++sold;
+            }
+        } catch (const std::exception& e) {
+            sellingFailure = e.what();
         }
     });
     // The files are the server's: they lie beside its database, in a folder of its own user.
@@ -293,6 +301,7 @@ TEST_F(ServerTest, TheServerBacksUpWhileATillSellsAndRestoresIntoANewDatabase) {
     }
     backingUp = false;
     selling.join();
+    EXPECT_EQ(sellingFailure, "") << "after " << sold << " sales";
     EXPECT_GE(sold, 3);
 
     backup::restore(admin, copy, restored, pl);

@@ -25,13 +25,23 @@ inline std::optional<ConnectionSettings> testServer() {
     return server;
 }
 
-// A test on that server, skipped where none is given.
+// A server case that cannot run for want of `what`: skipped on a developer's machine (ctest then
+// counts the server tests as skipped), but a failure where CI is set, so that a pipeline never
+// passes without having run them.
+#define SKIP_SERVER_CASE_WITHOUT(what)                                                             \
+    do {                                                                                           \
+        if (!qEnvironmentVariableIsEmpty("CI"))                                                    \
+            FAIL() << "CI is set, but no " << what << " was given (scripts/test gives it)";        \
+        GTEST_SKIP() << "no " << what << " given (scripts/test gives it)";                         \
+    } while (false)
+
+// A test on that server.
 class ServerTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::optional<ConnectionSettings> given = testServer();
         if (!given)
-            GTEST_SKIP() << "no Firebird server given (scripts/test starts one)";
+            SKIP_SERVER_CASE_WITHOUT("Firebird server");
         server = *given;
     }
 

@@ -12,5 +12,11 @@ int main(int argc, char** argv) {
         qputenv(place, QFile::encodeName(home.filePath(QLatin1String(place))));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // A program whose cases passed but some were skipped is counted by ctest as skipped (see
+    // skippedExitCode in tests/CMakeLists.txt), never as passed; a failure still counts first.
+    constexpr int skippedExitCode = 77;
+    if (failed == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return skippedExitCode;
+    return failed;
 }

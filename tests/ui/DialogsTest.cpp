@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,37 @@ TEST(QtDialogsTest, QuestionsAreYesNoConfirmations) {
     EXPECT_EQ(dialogs.myMessageDialog(QStringLiteral("Czy sprzedać?"),
                                       {QStringLiteral("TAK"), QStringLiteral("NIE")}),
               ModalResult::Yes);
+}
+
+// Escape on a progress window stops the work, as "Przerwij" does; it must not only hide the
+// window while the work runs on.
+TEST(QtDialogsTest, EscapeOnAProgressWindowStopsTheWorkAsPrzerwijDoes) {
+    QtDialogs dialogs;
+    const auto window = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w))
+                return d;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    const std::function<void(QProgressDialog&)> stops[] = {
+        [](QProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](QProgressDialog& d) {
+            auto* button = d.findChild<QPushButton*>();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QStringLiteral("Przerwij"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        },
+    };
+    for (const auto& stop : stops) {
+        const std::unique_ptr<Progress> progress =
+            dialogs.progress(QStringLiteral("Import artykułów"), 10);
+        EXPECT_TRUE(progress->advance(1));
+        QProgressDialog* shown = window();
+        ASSERT_NE(shown, nullptr);
+        shown->show();
+        stop(*shown);
+        EXPECT_FALSE(progress->advance(2));
+    }
 }
 
 TEST(QtDialogsTest, FileDialogGivesTheChosenFileOrTheEmptyText) {

@@ -1,6 +1,7 @@
 #include "workers/WorkerRoster.h"
 #include "core/Regional.h"
 #include "db/DbComponents.h"
+#include "support/TemporaryLog.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ TEST(WorkerRosterTest, DownloadBuildsStreetLinesAndPlantCodes) {
     EXPECT_EQ(findWorker(roster, QString()), nullptr);
 }
 
-TEST(WorkerRosterTest, AFailureWhileReadingKeepsTheRowsReadSoFar) {
+TEST(WorkerRosterTest, AFailureWhileReadingKeepsTheRowsReadSoFarAndLogsWhy) {
+    TemporaryLog log;
     TestDatabase db(TestDatabase::Template::Demo);
     db.execFixture(QStringLiteral("failing_workers_data.sql"));
     DbComponents c(Regional::polish());
@@ -74,6 +76,8 @@ TEST(WorkerRosterTest, AFailureWhileReadingKeepsTheRowsReadSoFar) {
     EXPECT_GT(announced, 3);
     ASSERT_EQ(roster.size(), 3u);
     EXPECT_FALSE(roster[2][Worker::SecondReferenceNumber].isEmpty());
+    EXPECT_TRUE(log.firstLogsListFailure("GET_WORKERS_DATA", 3, "Awaria testowa po 3 wierszach"))
+        << log.events().join('\n').toStdString();
 }
 
 TEST(WorkerRosterTest, AnEmptyRosterIsNoFailure) {
