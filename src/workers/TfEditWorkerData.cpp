@@ -2,6 +2,7 @@
 
 #include "grid/GridPanel.h"
 #include "grid/GridView.h"
+#include "ui/ScannerGuard.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
@@ -20,6 +21,7 @@ namespace {
 
 const QString olRePlant = QStringLiteral("OL,RE");
 const QString dbPlant = QStringLiteral("DB");
+const QString editorTitle = QStringLiteral("Tarvik - edycja danych pracownika");
 const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
 const QString dropQuestion = QStringLiteral(
     "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
@@ -32,9 +34,11 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
     , till(till)
     , dialogs(dialogs) {
     setObjectName(QStringLiteral("fEditWorkerData"));
-    setWindowTitle(QStringLiteral("Tarvik - edycja danych pracownika"));
+    setWindowTitle(editorTitle);
     setFont(tahoma(11));
     resize(461, 528);
+    // It stays open beside the sale tab: a scan that lands here must not press its buttons.
+    ScannerGuard::watch(this);
 
     auto* gp = new GridPanel(QStringLiteral("gpEditWorkerDataPanel"), 10, 10, regional, this);
     auto* frame = new QVBoxLayout(this);
@@ -102,8 +106,10 @@ void TfEditWorkerData::showListWorker() {
 // what was typed.
 void TfEditWorkerData::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    AddressEdit->setFocus();
 }
 
 void TfEditWorkerData::closeEvent(QCloseEvent* event) {
@@ -124,6 +130,17 @@ void TfEditWorkerData::FormShow() {
         referenceNumberFromFMainPanel = workerIDEdit->text();
     }
     filledIn = entries();
+    nameWorkerInTitle(till.IfFinalizeSellButtonClickInFMainPanel ? referenceNumberFromFMainPanel
+                                                                 : referenceNumber);
+}
+
+// Two workers may share a surname, or an address: the title says whose data are corrected.
+void TfEditWorkerData::nameWorkerInTitle(const QString& id) {
+    const Worker* worker = findWorker(till.arrayWithDataOfWorkers, id);
+    setWindowTitle(
+        worker ? QStringLiteral("%1: %2 %3 (%4)")
+                     .arg(editorTitle, (*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
+               : editorTitle);
 }
 
 // A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons

@@ -55,6 +55,7 @@ private:
     void SaveChangesButtonClick();
     void CancelButtonClick();
 
+    void nameWorkerInTitle(const QString& id);
     void showWorker(const QString& address, const QString& postCode, const QString& street,
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
