@@ -9,7 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -22,6 +26,17 @@ void refuseToStart(Dialogs& dialogs, const QString& reason) {
 }
 
 } // namespace
+
+bool speakPolish(QTranslator& qtTranslation) {
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvik"));
+    if (!qtTranslation.load(polish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&qtTranslation);
+    return true;
+}
 
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings) {

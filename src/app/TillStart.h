@@ -6,6 +6,7 @@
 class Dialogs;
 class QLockFile;
 class QString;
+class QTranslator;
 class Regional;
 class TfMainPanel;
 struct ConnectionSettings;
@@ -14,6 +15,12 @@ struct ConnectionSettings;
 // on first start) and the main window, whose creation opens the connection. When any of them
 // fails the cashier is told why, with the server's own reason but never the password, and there
 // is no window.
+// The till speaks Polish whatever language the session has: the default locale (the date
+// pickers' calendar, the dates of the file dialog), Qt's own buttons and dialogs through
+// `qtTranslation`, which must outlive the application, and the name plain notices carry in their
+// title. False when Qt's Polish translation is not installed.
+bool speakPolish(QTranslator& qtTranslation);
+
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings);
 

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
 #include <QTranslator>
@@ -24,13 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// Qt's own buttons and dialogs (file dialog, print dialog) speak Polish like the rest of the till.
-void loadQtTranslation(QApplication& app, QTranslator& translator) {
-    if (translator.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
-}
 
 void setApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("tarvik"));
@@ -75,7 +67,8 @@ int main(int argc, char** argv) {
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
     QTranslator qtTranslation;
-    loadQtTranslation(app, qtTranslation);
+    if (!speakPolish(qtTranslation))
+        std::fprintf(stderr, "Tarvik: brak polskiego tłumaczenia Qt (qtbase_pl)\n");
 
     CommandLine commandLine;
     if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Outcome::Run) {

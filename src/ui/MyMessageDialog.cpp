@@ -69,11 +69,11 @@ protected:
 QString standardTitle(MsgDlgType type) {
     switch (type) {
     case MsgDlgType::Warning:
-        return QStringLiteral("Warning");
+        return QStringLiteral("Ostrzeżenie");
     case MsgDlgType::Error:
-        return QStringLiteral("Error");
+        return QStringLiteral("Błąd");
     case MsgDlgType::Information:
-        return QStringLiteral("Information");
+        return QStringLiteral("Informacja");
     case MsgDlgType::Confirmation:
         return QStringLiteral("Confirm");
     case MsgDlgType::Custom:
