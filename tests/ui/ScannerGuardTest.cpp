@@ -176,6 +176,31 @@ TEST_F(ScannerGuardTest, APersonsKeysPassAndAScanIsRefusedWhole) {
     }
 }
 
+// The file dialog of the article import is a box like any other: a scan typed into its file name
+// opens nothing.
+TEST_F(ScannerGuardTest, AScanIntoTheFileDialogIsRefusedWhole) {
+    QtDialogs dialogs;
+    QString seen = QStringLiteral("(not seen)");
+    QObject typing;
+    const auto steps =
+        schedule({{0,
+                   [&] {
+                       typeStamped(typing, typed(QStringLiteral("A/31001/1\r"), {1}, 0),
+                                   ScannerGuard::armingTime + 100);
+                   }},
+                  {ScannerGuard::armingTime + 400,
+                   [&] {
+                       seen = keyboardOwner()->property("text").toString();
+                       personPresses(Qt::Key_Escape);
+                   }},
+                  {300, closeWhatIsStillOpen}});
+    EXPECT_EQ(dialogs.openFileName(QStringLiteral("Import artykułów"),
+                                   QStringLiteral("Pliki CSV (*.csv)")),
+              QString());
+    EXPECT_EQ(seen, QString());
+    EXPECT_EQ(refused.count(), 1);
+}
+
 // Enter pressed while a question is still too new to have been read is refused aloud, and the
 // question waits for the answer.
 TEST_F(ScannerGuardTest, AnEnterTooSoonAfterAQuestionIsRefusedAloud) {
