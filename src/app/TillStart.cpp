@@ -7,9 +7,9 @@
 #include "db/DbError.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -30,7 +30,6 @@ void refuseToStart(Dialogs& dialogs, const QString& reason) {
 bool speakPolish(QTranslator& qtTranslation) {
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     QLocale::setDefault(polish);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvik"));
     if (!qtTranslation.load(polish, QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;

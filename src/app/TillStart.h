@@ -16,9 +16,9 @@ struct ConnectionSettings;
 // fails the cashier is told why, with the server's own reason but never the password, and there
 // is no window.
 // The till speaks Polish whatever language the session has: the default locale (the date
-// pickers' calendar, the dates of the file dialog), Qt's own buttons and dialogs through
-// `qtTranslation`, which must outlive the application, and the name plain notices carry in their
-// title. False when Qt's Polish translation is not installed.
+// pickers' calendar, the dates of the file dialog) and Qt's own buttons and dialogs through
+// `qtTranslation`, which must outlive the application. False when Qt's Polish translation is not
+// installed.
 bool speakPolish(QTranslator& qtTranslation);
 
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,

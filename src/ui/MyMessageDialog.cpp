@@ -1,7 +1,6 @@
 #include "ui/MyMessageDialog.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,7 +78,9 @@ QString standardTitle(MsgDlgType type) {
     case MsgDlgType::Custom:
         break;
     }
-    return QGuiApplication::applicationDisplayName();
+    // A plain notice carries the program's name. Not Qt's display name: set, it would be added
+    // to every window's title on X11 ("Confirm — Tarvik").
+    return QStringLiteral("Tarvik");
 }
 
 QMessageBox::Icon standardIcon(MsgDlgType type) {

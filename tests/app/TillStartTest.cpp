@@ -7,16 +7,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
-#include "ui/MyMessageDialog.h"
-
-#include <QApplication>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLocale>
 #include <QLockFile>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -101,8 +97,8 @@ TEST(TillStartTest, ASecondCopySaysTarvikIsAlreadyRunning) {
 
 namespace {
 
-// Whatever LANG says (here the C locale of a bare session), the calendar of the date pickers,
-// Qt's own buttons and the titles of the till's boxes are Polish.
+// Whatever LANG says (here the C locale of a bare session), the calendar of the date pickers, the
+// file dialog and Qt's own buttons are Polish.
 TEST(TillStartTest, TheTillSpeaksPolishWhateverTheSessionsLanguage) {
     const QLocale session = QLocale();
     QLocale::setDefault(QLocale::c());
@@ -113,22 +109,6 @@ TEST(TillStartTest, TheTillSpeaksPolishWhateverTheSessionsLanguage) {
     EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("pon."));
     EXPECT_EQ(QFileDialog().locale().name(), QStringLiteral("pl_PL"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
-    struct Case {
-        MsgDlgType type;
-        QString title;
-    };
-    for (const Case& c : {Case{MsgDlgType::Error, QStringLiteral("Błąd")},
-                          Case{MsgDlgType::Custom, QStringLiteral("Tarvik")},
-                          Case{MsgDlgType::Confirmation, QStringLiteral("Confirm")}}) {
-        QString title;
-        QTimer::singleShot(0, [&title] {
-            QWidget* box = QApplication::activeModalWidget();
-            title = box->windowTitle();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
-        MyMessageDialog(QStringLiteral("Brak danych"), c.type, MsgDlgBtn::OK, {});
-        EXPECT_EQ(title, c.title);
-    }
     QCoreApplication::removeTranslator(&qtTranslation);
     QLocale::setDefault(session);
 }

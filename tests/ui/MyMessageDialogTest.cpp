@@ -157,6 +157,7 @@ TEST(MyMessageDialogTest, KindChoosesTitleAndIcon) {
         {MsgDlgType::Warning, "Ostrzeżenie", QMessageBox::Warning},
         {MsgDlgType::Error, "Błąd", QMessageBox::Critical},
         {MsgDlgType::Information, "Informacja", QMessageBox::Information},
+        {MsgDlgType::Custom, "Tarvik", QMessageBox::NoIcon},
     };
     for (const Case& c : cases)
         ask(
