@@ -17,6 +17,11 @@ void KeyboardReturn::install() {
     qApp->installEventFilter(this);
 }
 
+void KeyboardReturn::giveKeyboardTo(QWidget* window) {
+    ++keyboardGiven;
+    window->activateWindow();
+}
+
 namespace {
 
 // The window a box belongs to: its parent's, or for a box shown without a parent (the questions
@@ -51,15 +56,19 @@ bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event) {
     // that opens next from the same handler must not lose the keyboard to the window under it.
     // A window the handler brought up itself (the worker data editor) keeps the keyboard; the
     // window the box belonged to is where a window manager puts it back on its own.
-    QTimer::singleShot(
-        0, this, [under = QPointer<QWidget>(under), behind = QPointer<QWidget>(behind)] {
-            QWidget* next = QApplication::activeModalWidget();
-            if (!next)
-                next = under;
-            QWidget* active = QApplication::activeWindow();
-            const bool keyboardLeft = !active || !active->isVisible() || active == behind;
-            if (next && next->isVisible() && active != next && keyboardLeft)
-                next->activateWindow();
-        });
+    QTimer::singleShot(0, this,
+                       [under = QPointer<QWidget>(under), behind = QPointer<QWidget>(behind),
+                        givenBefore = keyboardGiven] {
+                           if (keyboardGiven != givenBefore)
+                               return;
+                           QWidget* next = QApplication::activeModalWidget();
+                           if (!next)
+                               next = under;
+                           QWidget* active = QApplication::activeWindow();
+                           const bool keyboardLeft =
+                               !active || !active->isVisible() || active == behind;
+                           if (next && next->isVisible() && active != next && keyboardLeft)
+                               next->activateWindow();
+                       });
     return false;
 }

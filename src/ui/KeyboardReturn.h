@@ -24,9 +24,15 @@ public:
     // Watches every window of the application from now on.
     void install();
 
+    // Gives `window` the keyboard, for good: a box that has just closed does not hand it to the
+    // window under the box afterwards. On X11 a window gets the keyboard some time after it
+    // asked for it, so the box's return, coming next, would otherwise win.
+    static void giveKeyboardTo(QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHash<const QObject*, QPointer<QWidget>> cameFrom; // box -> the window active as it showed
+    static inline int keyboardGiven = 0;               // how often giveKeyboardTo was called
 };

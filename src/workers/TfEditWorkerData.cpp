@@ -2,6 +2,7 @@
 
 #include "grid/GridPanel.h"
 #include "grid/GridView.h"
+#include "ui/KeyboardReturn.h"
 #include "ui/ScannerGuard.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
@@ -91,7 +92,7 @@ void TfEditWorkerData::setFinalizeSellButtonPress(std::function<void()> press) {
 void TfEditWorkerData::showOnTop() {
     show();
     raise();
-    activateWindow();
+    KeyboardReturn::giveKeyboardTo(this);
 }
 
 void TfEditWorkerData::showListWorker() {

@@ -4,6 +4,7 @@
 #include "grid/GridUpdate.h"
 #include "grid/GridView.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyboardReturn.h"
 #include "ui/ScannerGuard.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfEditWorkerData.h"
@@ -117,7 +118,7 @@ void TfListOfWorkers::showForSurname() {
         FormShow();
     show();
     raise();
-    activateWindow();
+    KeyboardReturn::giveKeyboardTo(this);
     // The cashier goes on from the keyboard: the arrows choose the worker, Enter takes them.
     cxListOfWorkersGridDBTableView1->setFocus();
 }
