@@ -11,16 +11,16 @@ class Regional;
 class TfMainPanel;
 struct ConnectionSettings;
 
-// Starting the till: the connection settings, the database file (the embedded default is created
-// on first start) and the main window, whose creation opens the connection. When any of them
-// fails the cashier is told why, with the server's own reason but never the password, and there
-// is no window.
 // The till speaks Polish whatever language the session has: the default locale (the date
 // pickers' calendar, the dates of the file dialog) and Qt's own buttons and dialogs through
 // `qtTranslation`, which must outlive the application. False when Qt's Polish translation is not
 // installed.
 bool speakPolish(QTranslator& qtTranslation);
 
+// Starting the till: the connection settings, the database file (the embedded default is created
+// on first start) and the main window, whose creation opens the connection. When any of them
+// fails the cashier is told why, with the server's own reason but never the password, and there
+// is no window.
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings);
 
