@@ -117,8 +117,8 @@ inline Strokes typed(const QString& text, const std::vector<int>& gaps, int lead
     return strokes;
 }
 
-// Posts the strokes to whatever has the keyboard, `start` ms after the first step runs, each
-// stamped with the time it was typed. Strokes closer than the scanner gap are posted together, as
+// Posts the strokes to whatever has the keyboard, beginning `start` ms from now, each stamped
+// with the time it was typed. Strokes closer than the scanner gap are posted together, as
 // a busy till would take them: the guard must judge by the stamps, not by arrival.
 inline void typeStamped(QObject& owner, const Strokes& strokes, int start) {
     static ulong clockOfTheWindowSystem = 1000000;
@@ -131,7 +131,8 @@ inline void typeStamped(QObject& owner, const Strokes& strokes, int start) {
                strokes[end].at - strokes[end - 1].at < ScannerGuard::burstGap)
             ++end;
         const Strokes group(strokes.begin() + qsizetype(first), strokes.begin() + qsizetype(end));
-        QTimer::singleShot(start + strokes[first].at, Qt::PreciseTimer, &owner, [group, base] {
+        const int at = std::max(0, start + strokes[first].at);
+        QTimer::singleShot(at, Qt::PreciseTimer, &owner, [group, base] {
             for (const Stroke& s : group) {
                 auto* key = new QKeyEvent(s.type, s.key, s.modifiers, s.text, s.repeat, 1);
                 key->setTimestamp(base + ulong(s.at));
