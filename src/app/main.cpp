@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
 #include <QTranslator>
@@ -26,14 +25,6 @@
 #include <optional>
 
 namespace {
-
-// Qt's own texts (the command line's headings and errors, the file and print dialogs) speak
-// Polish like the rest of the till.
-void loadQtTranslation(QTranslator& translator) {
-    if (translator.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&translator);
-}
 
 void setApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("tarvik"));
@@ -84,7 +75,8 @@ int main(int argc, char** argv) {
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
     QTranslator qtTranslation;
-    loadQtTranslation(qtTranslation);
+    if (!speakPolish(qtTranslation))
+        std::fprintf(stderr, "Tarvik: brak polskiego tłumaczenia Qt (qtbase_pl)\n");
 
     // The end of the cashier's session (logout, shutdown, kill): while the till is starting it
     // ends the start, a refusal on the screen included; once the till is up, it closes the till

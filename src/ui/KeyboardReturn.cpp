@@ -17,6 +17,11 @@ void KeyboardReturn::install() {
     qApp->installEventFilter(this);
 }
 
+void KeyboardReturn::giveKeyboardTo(QWidget* window) {
+    ++keyboardGiven;
+    window->activateWindow();
+}
+
 namespace {
 
 // The window a box belongs to: its parent's, or for a box shown without a parent (the questions
@@ -33,20 +38,37 @@ QWidget* windowUnder(const QWidget* box) {
 } // namespace
 
 bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType())
+    const bool shown = event->type() == QEvent::Show;
+    if ((!shown && event->type() != QEvent::Hide) || !watched->isWidgetType())
         return false;
-    const auto* closed = static_cast<QWidget*>(watched);
-    if (!closed->isWindow() || !closed->isModal())
+    auto* box = static_cast<QWidget*>(watched);
+    if (!box->isWindow() || !box->isModal())
         return false;
-    QWidget* under = windowUnder(closed);
+    if (shown) {
+        QWidget* active = QApplication::activeWindow();
+        cameFrom.insert(box, active != box ? active : nullptr);
+        return false;
+    }
+    QWidget* behind = windowUnder(box);
+    const QPointer<QWidget> from = cameFrom.take(box);
+    QWidget* under = from && from->isVisible() ? from.data() : behind;
     // After the hide is done: the box may still be the modal window at this moment, and the box
     // that opens next from the same handler must not lose the keyboard to the window under it.
-    QTimer::singleShot(0, this, [under = QPointer<QWidget>(under)] {
-        QWidget* next = QApplication::activeModalWidget();
-        if (!next)
-            next = under;
-        if (next && next->isVisible() && QApplication::activeWindow() != next)
-            next->activateWindow();
-    });
+    // A window the handler brought up itself (the worker data editor) keeps the keyboard; the
+    // window the box belonged to is where a window manager puts it back on its own.
+    QTimer::singleShot(0, this,
+                       [under = QPointer<QWidget>(under), behind = QPointer<QWidget>(behind),
+                        givenBefore = keyboardGiven] {
+                           if (keyboardGiven != givenBefore)
+                               return;
+                           QWidget* next = QApplication::activeModalWidget();
+                           if (!next)
+                               next = under;
+                           QWidget* active = QApplication::activeWindow();
+                           const bool keyboardLeft =
+                               !active || !active->isVisible() || active == behind;
+                           if (next && next->isVisible() && active != next && keyboardLeft)
+                               next->activateWindow();
+                       });
     return false;
 }

@@ -1,7 +1,6 @@
 #include "ui/MyMessageDialog.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,17 +68,19 @@ protected:
 QString standardTitle(MsgDlgType type) {
     switch (type) {
     case MsgDlgType::Warning:
-        return QStringLiteral("Warning");
+        return QStringLiteral("Ostrzeżenie");
     case MsgDlgType::Error:
-        return QStringLiteral("Error");
+        return QStringLiteral("Błąd");
     case MsgDlgType::Information:
-        return QStringLiteral("Information");
+        return QStringLiteral("Informacja");
     case MsgDlgType::Confirmation:
         return QStringLiteral("Confirm");
     case MsgDlgType::Custom:
         break;
     }
-    return QGuiApplication::applicationDisplayName();
+    // A plain notice carries the program's name. Not Qt's display name: set, it would be added
+    // to every window's title on X11 ("Confirm — Tarvik").
+    return QStringLiteral("Tarvik");
 }
 
 QMessageBox::Icon standardIcon(MsgDlgType type) {

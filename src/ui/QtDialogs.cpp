@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QUrl>
@@ -87,6 +90,24 @@ private:
     QElapsedTimer shown;
 };
 
+// Qt's file dialog writes the files' dates in the language of the session, whatever the till's:
+// the column of dates is written anew in the till's own.
+class TillDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == modifiedColumn)
+            return QLocale().toString(files->lastModified(mapToSource(index)),
+                                      QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int modifiedColumn = 3; // of QFileSystemModel
+};
+
 } // namespace
 
 std::unique_ptr<Progress> QtDialogs::progress(const QString& text, int total) {
@@ -124,7 +145,12 @@ QString QtDialogs::inputBox(const QString& caption, const QString& prompt) {
 
 QString QtDialogs::openFileName(const QString& caption, const QString& filter) {
     // Files to open come from anywhere (a stick, a shared folder): start at the top.
-    return QFileDialog::getOpenFileName(parent, caption, QDir::rootPath(), filter);
+    QFileDialog chooser(parent, caption, QDir::rootPath(), filter);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setProxyModel(new TillDates(&chooser));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {};
+    return chooser.selectedFiles().constFirst();
 }
 
 // The preview paints a page only when it is shown; opening it lays the report out (a moment
@@ -147,6 +173,7 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
         QStringLiteral("Dokumenty PDF (*.pdf)"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(QStringLiteral("pdf"));
+    chooser.setProxyModel(new TillDates(&chooser));
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     const QString path = chooser.selectedFiles().constFirst();

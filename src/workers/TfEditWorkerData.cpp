@@ -2,6 +2,8 @@
 
 #include "grid/GridPanel.h"
 #include "grid/GridView.h"
+#include "ui/KeyboardReturn.h"
+#include "ui/ScannerGuard.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 #include "workers/TillState.h"
@@ -20,6 +22,7 @@ namespace {
 
 const QString olRePlant = QStringLiteral("OL,RE");
 const QString dbPlant = QStringLiteral("DB");
+const QString editorTitle = QStringLiteral("Tarvik - edycja danych pracownika");
 const QString saveQuestion = QStringLiteral("Czy na pewno zapisać wprowadzone zmiany?");
 const QString dropQuestion = QStringLiteral(
     "Czy porzucić niezapisane zmiany danych poprzedniego pracownika i edytować wybranego?");
@@ -38,9 +41,11 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
     , till(till)
     , dialogs(dialogs) {
     setObjectName(QStringLiteral("fEditWorkerData"));
-    setWindowTitle(QStringLiteral("Tarvik - edycja danych pracownika"));
+    setWindowTitle(editorTitle);
     setFont(tahoma(11));
     resize(461, 528);
+    // It stays open beside the sale tab: a scan that lands here must not press its buttons.
+    ScannerGuard::watch(this);
 
     auto* gp = new GridPanel(QStringLiteral("gpEditWorkerDataPanel"), 10, 10, regional, this);
     auto* frame = new QVBoxLayout(this);
@@ -89,7 +94,7 @@ void TfEditWorkerData::setFinalizeSellButtonPress(std::function<void()> press) {
 void TfEditWorkerData::showOnTop() {
     show();
     raise();
-    activateWindow();
+    KeyboardReturn::giveKeyboardTo(this);
 }
 
 void TfEditWorkerData::showListWorker() {
@@ -114,8 +119,10 @@ void TfEditWorkerData::showFilledBy(bool otherWorker, void (TfEditWorkerData::*f
 // what was typed.
 void TfEditWorkerData::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    AddressEdit->setFocus();
 }
 
 void TfEditWorkerData::closeEvent(QCloseEvent* event) {
@@ -139,6 +146,7 @@ void TfEditWorkerData::fillInListWorker() {
     listRow = list->indexOfChoosenWorkerFromGridToEdit;
     editing = Editing::ListWorker;
     filledIn = entries();
+    nameWorkerInTitle(referenceNumber);
 }
 
 // The list's worker, if the editor held one, is dropped for the buyer.
@@ -148,6 +156,16 @@ void TfEditWorkerData::fillInBuyer() {
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
     editing = Editing::Buyer;
     filledIn = entries();
+    nameWorkerInTitle(referenceNumberFromFMainPanel);
+}
+
+// Two workers may share a surname, or an address: the title says whose data are corrected.
+void TfEditWorkerData::nameWorkerInTitle(const QString& id) {
+    const Worker* worker = findWorker(till.arrayWithDataOfWorkers, id);
+    setWindowTitle(
+        worker ? QStringLiteral("%1: %2 %3 (%4)")
+                     .arg(editorTitle, (*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
+               : editorTitle);
 }
 
 // A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons

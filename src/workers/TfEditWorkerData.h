@@ -59,6 +59,7 @@ private:
     // Fills the fields anew when the editor is not on the screen, or shows another worker whose
     // typing the cashier agrees to drop; then shows it on top.
     void showFilledBy(bool otherWorker, void (TfEditWorkerData::*fillIn)());
+    void nameWorkerInTitle(const QString& id);
     void showWorker(const QString& address, const QString& postCode, const QString& street,
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.

@@ -4,17 +4,22 @@
 #include "grid/GridUpdate.h"
 #include "grid/GridView.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyboardReturn.h"
+#include "ui/ScannerGuard.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TillState.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,10 @@ enum ListColumn {
     SecondReferenceNumberColumn,
     ListColumnCount
 };
+
+bool hasSurname(const Worker& worker, const QString& surname) {
+    return worker[Worker::Surname] == surname;
+}
 
 void appendWorker(GridView& grid, const Worker& worker) {
     const int row = grid.appendRow();
@@ -48,6 +57,8 @@ TfListOfWorkers::TfListOfWorkers(TillState& till, Dialogs& dialogs, const Region
     setWindowTitle(QStringLiteral("Tarvik - lista pracowników"));
     setFont(tahoma(11));
     resize(1106, 602);
+    // It stays open beside the sale tab: a scan that lands here must not press its buttons.
+    ScannerGuard::watch(this);
 
     auto* gp = new GridPanel(QStringLiteral("gpListOfWorkersPanel"), 10, 10, regional, this);
     auto* frame = new QVBoxLayout(this);
@@ -91,13 +102,25 @@ void TfListOfWorkers::setSaleTab(QLineEdit* WorkerIDEdit, TfEditWorkerData* fEdi
     this->fEditWorkerData = fEditWorkerData;
 }
 
-// A list left open from an earlier search would otherwise keep showing that surname.
+// A list left open from an earlier search would otherwise keep showing that surname. A surname
+// nobody has is said at once rather than shown as an empty list; a cancelled search shows nothing.
 void TfListOfWorkers::showForSurname() {
+    const QString& surname = till.surnameOfWorkerToShow;
+    if (surname.isEmpty() ||
+        std::none_of(till.arrayWithDataOfWorkers.begin(), till.arrayWithDataOfWorkers.end(),
+                     [&surname](const Worker& worker) { return hasSurname(worker, surname); })) {
+        hide();
+        if (!surname.isEmpty())
+            dialogs.showMessage(QStringLiteral("Brak pracowników o nazwisku %1").arg(surname));
+        return;
+    }
     if (isVisible())
         FormShow();
     show();
     raise();
-    activateWindow();
+    KeyboardReturn::giveKeyboardTo(this);
+    // The cashier goes on from the keyboard: the arrows choose the worker, Enter takes them.
+    cxListOfWorkersGridDBTableView1->setFocus();
 }
 
 void TfListOfWorkers::showEvent(QShowEvent* event) {
@@ -114,7 +137,7 @@ void TfListOfWorkers::FormShow() {
         GridUpdate update(grid.gridModel());
         grid.clear();
         for (const Worker& worker : till.arrayWithDataOfWorkers)
-            if (worker[Worker::Surname] == till.surnameOfWorkerToShow)
+            if (hasSurname(worker, till.surnameOfWorkerToShow))
                 appendWorker(grid, worker);
     }
     if (grid.rowCount() > 0)
@@ -171,4 +194,22 @@ void TfListOfWorkers::EditDataOfChoosenWorkerButtonClick() {
 // The title-bar close hides the list too: it is kept for the next search.
 void TfListOfWorkers::CloseButtonClick() {
     hide();
+}
+
+// Enter on the list takes the focused worker, as "Kontynuuj zakupy" does.
+void TfListOfWorkers::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() == cxListOfWorkersGridDBTableView1) {
+        ChooseWorkerButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The keyboard goes back to the sale tab, where the next scan belongs; without a window manager
+// nobody else would give it back.
+void TfListOfWorkers::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && parentWidget())
+        parentWidget()->window()->activateWindow();
 }

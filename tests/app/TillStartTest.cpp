@@ -7,8 +7,13 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLocale>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,26 @@ TEST(TillStartTest, ASecondCopySaysTarvikIsAlreadyRunning) {
     ScriptedDialogs third;
     EXPECT_NE(claimTheTill(third, path), nullptr);
     EXPECT_TRUE(third.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Whatever LANG says (here the C locale of a bare session), the calendar of the date pickers, the
+// file dialog and Qt's own buttons are Polish.
+TEST(TillStartTest, TheTillSpeaksPolishWhateverTheSessionsLanguage) {
+    const QLocale session = QLocale();
+    QLocale::setDefault(QLocale::c());
+    QTranslator qtTranslation;
+    ASSERT_TRUE(speakPolish(qtTranslation));
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().standaloneMonthName(12), QStringLiteral("grudzień"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("pon."));
+    EXPECT_EQ(QFileDialog().locale().name(), QStringLiteral("pl_PL"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+    QCoreApplication::removeTranslator(&qtTranslation);
+    QLocale::setDefault(session);
 }
 
 } // namespace

@@ -74,6 +74,9 @@ TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
     sale.buyer(QStringLiteral("P-1007"));
     sale.finalize();
     ASSERT_TRUE(editor.window()->isVisible());
+    EXPECT_EQ(editor.window()->windowTitle(),
+              QStringLiteral("Tarvik - edycja danych pracownika: Józef KAMIŃSKI (P-1007)"));
+    EXPECT_EQ(editor.window()->focusWidget(), editor.edit("AddressEdit"));
     EXPECT_EQ(editor.fields(), (QStringList{"-", "95-060", "Polna 9"}));
     EXPECT_TRUE(editor.radio("DbInstitutionRadioButton")->isChecked());
 

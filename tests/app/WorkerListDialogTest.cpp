@@ -1,6 +1,8 @@
 #include "Till.h"
 
 #include "grid/GridView.h"
+#include "support/Keyboard.h"
+#include "ui/ScannerGuard.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,31 +89,46 @@ TEST_F(WorkerListDialogTest, TheSearchListsTheWorkersOfTheUpperCasedSurname) {
         const char* typed;
         QString surname;
         QList<QStringList> listed;
+        QString said = {}; // instead of a list
     };
+    const QString nobody = QStringLiteral("Brak pracowników o nazwisku %1");
     const Case cases[] = {
         {"łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}}, // never the mixed-case one
         {"Łukaszewicz", QStringLiteral("ŁUKASZEWICZ"), {lucja, oskar}},
-        {" łukaszewicz", QStringLiteral(" ŁUKASZEWICZ"), {}}, // not trimmed
+        {" łukaszewicz",
+         QStringLiteral(" ŁUKASZEWICZ"),
+         {},
+         nobody.arg(" ŁUKASZEWICZ")}, // as typed
         {"kowalski", QStringLiteral("KOWALSKI"), {kowalski}},
         {"nowak", QStringLiteral("NOWAK"), {annaNowak, lukaszNowak}}, // in roster order
-        {"", QString(), {}},                                          // cancelled
+        {"nikt", QStringLiteral("NIKT"), {}, nobody.arg("NIKT")},
+        {"", QString(), {}}, // cancelled: nothing to say
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         list->hide();
         const qsizetype before = till.dialogs.shown().size();
         search(QString::fromUtf8(k.typed));
-        EXPECT_EQ(shownSince(before), QStringList{surnamePrompt});
-        EXPECT_EQ(till.dialogs.dialogs().last().caption, surnameCaption);
+        QStringList shown{surnamePrompt};
+        if (!k.said.isEmpty())
+            shown << k.said;
+        EXPECT_EQ(shownSince(before), shown);
         EXPECT_EQ(till.window.surnameOfWorkerToShow, k.surname);
-        EXPECT_TRUE(list->isVisible());
-        EXPECT_EQ(listed(), k.listed);
-        EXPECT_EQ(grid->focusedRow(), k.listed.isEmpty() ? -1 : 0);
+        EXPECT_EQ(list->isVisible(), !k.listed.isEmpty());
+        if (!k.listed.isEmpty()) {
+            EXPECT_EQ(listed(), k.listed);
+            EXPECT_EQ(grid->focusedRow(), 0);
+        }
     }
+    EXPECT_EQ(till.dialogs.dialogs().last().caption, surnameCaption);
 
-    // Searching again while the list is open shows the new surname's workers.
+    // Searching again while the list is open shows the new surname's workers; a surname nobody
+    // has closes it.
+    search(QStringLiteral("nowak"));
     search(QStringLiteral("łukaszewicz"));
     EXPECT_EQ(listed(), QList<QStringList>({lucja, oskar}));
+    search(QStringLiteral("nikt"));
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST(WorkerSearchTest, WithoutARosterThereIsNothingToSearch) {
@@ -174,6 +192,9 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
               QStringList({"Łódź", "90-002", "Wólczańska 5/2", "OL,RE"}));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(editor->windowTitle(),
+              QStringLiteral("Tarvik - edycja danych pracownika: Łucja ŁUKASZEWICZ (P-2001)"));
+    EXPECT_EQ(editor->focusWidget(), till.control(QStringLiteral("AddressEdit")));
 
     // A worker of no known plant keeps the plant of the one before.
     editor->hide();
@@ -253,20 +274,52 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
 }
 
-TEST_F(WorkerListDialogTest, AnEmptyListHasNobodyToChooseOrEdit) {
+// The list is worked from the keyboard: it opens on the first worker, the arrows choose another
+// and Enter takes them, as "Kontynuuj zakupy" does.
+TEST_F(WorkerListDialogTest, TheListOpensOnTheFirstWorkerAndEnterTakesTheChosenOne) {
     chooseSale();
-    search(QStringLiteral("nikt"));
-    press(QStringLiteral("ChooseWorkerButton"), ModalResult::Yes);
+    search(QStringLiteral("łukaszewicz"));
+    QApplication::setActiveWindow(list);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->focusedRow(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    const qsizetype before = till.dialogs.shown().size();
+    till.dialogs.answerConfirm(ModalResult::Yes);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(); // the key the list hands over
+    EXPECT_EQ(shownSince(before), QStringList{chooseQuestion});
+    EXPECT_EQ(till.window.buyerId(), QStringLiteral("0042"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+// A scan that lands in the worker list or the worker data editor, whichever control has the
+// keyboard there, is refused: it presses no button, types into no field, and says so.
+TEST_F(WorkerListDialogTest, AScanPressesNoButtonOfTheListOrTheEditor) {
+    ScannerGuard guard;
+    guard.install();
+    QSignalSpy refused(&guard, &ScannerGuard::burstRefused);
+    chooseSale();
+    search(QStringLiteral("łukaszewicz"));
     press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
-    EXPECT_EQ(till.dialogs.shown().mid(3), QStringList({chooseQuestion, editQuestion}));
-    EXPECT_TRUE(list->isVisible());
+    auto* address = till.control<QLineEdit>(QStringLiteral("AddressEdit"));
+    const qsizetype before = till.dialogs.shown().size();
+    for (const char* name : {"CloseButton", "ChooseWorkerButton", "cxListOfWorkersGridDBTableView1",
+                             "AddressEdit", "SaveChangesButton", "CancelButton"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = till.control(QString::fromUtf8(name));
+        QApplication::setActiveWindow(control->window());
+        control->setFocus();
+        QTest::qWait(ScannerGuard::armingTime + 100);
+        QObject typing;
+        typeStamped(typing, typed(QStringLiteral("A/31001/1\r"), {1}, 0), 0);
+        QTest::qWait(200);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(till.control(QStringLiteral("fEditWorkerData"))->isVisible());
+        EXPECT_EQ(address->text(), QStringLiteral("Łódź"));
+    }
+    EXPECT_EQ(refused.count(), 2); // once in each window, however many scans
+    EXPECT_EQ(shownSince(before), QStringList());
     EXPECT_EQ(till.window.buyerId(), QString());
-    EXPECT_FALSE(till.control(QStringLiteral("fEditWorkerData"))->isVisible());
-    // The flag is up until the list is shown again.
-    EXPECT_TRUE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
-    list->hide();
-    search(QStringLiteral("nikt"));
-    EXPECT_FALSE(list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers);
 }
 
 TEST_F(WorkerListDialogTest, ClosingHidesTheListForTheNextSearch) {

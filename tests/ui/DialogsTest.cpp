@@ -7,10 +7,13 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -148,6 +152,31 @@ TEST(QtDialogsTest, FileDialogGivesTheChosenFileOrTheEmptyText) {
 
     whenShown<QFileDialog>([](QFileDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
     EXPECT_EQ(open(), QString());
+}
+
+// The file dialog dates the files in the till's language, not in the session's.
+TEST(QtDialogsTest, FileDialogDatesTheFilesInPolish) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("artykuly.csv"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    const QLocale session;
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    QString shown;
+    whenShown<QFileDialog>([&](QFileDialog& d) {
+        d.setDirectory(dir.path());
+        auto* files = d.findChild<QFileSystemModel*>();
+        auto* view = d.findChild<QTreeView*>();
+        ASSERT_TRUE(files && view);
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(view->model());
+        ASSERT_TRUE(proxy);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->index(file).isValid(); }));
+        shown = proxy->mapFromSource(files->index(file).siblingAtColumn(3)).data().toString();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QtDialogs().openFileName(QStringLiteral("Wybierz plik"), QStringLiteral("Pliki CSV (*.csv)"));
+    QLocale::setDefault(session);
+    EXPECT_EQ(shown, polish.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
 }
 
 // Every handler test relies on the script failing loudly when a dialog goes unanswered.

@@ -154,9 +154,10 @@ TEST(MyMessageDialogTest, KindChoosesTitleAndIcon) {
     };
     const Case cases[] = {
         {MsgDlgType::Confirmation, "Confirm", QMessageBox::Question},
-        {MsgDlgType::Warning, "Warning", QMessageBox::Warning},
-        {MsgDlgType::Error, "Error", QMessageBox::Critical},
-        {MsgDlgType::Information, "Information", QMessageBox::Information},
+        {MsgDlgType::Warning, "Ostrzeżenie", QMessageBox::Warning},
+        {MsgDlgType::Error, "Błąd", QMessageBox::Critical},
+        {MsgDlgType::Information, "Informacja", QMessageBox::Information},
+        {MsgDlgType::Custom, "Tarvik", QMessageBox::NoIcon},
     };
     for (const Case& c : cases)
         ask(

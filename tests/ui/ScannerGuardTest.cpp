@@ -5,6 +5,7 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -81,46 +82,138 @@ TEST_F(ScannerGuardTest, AScanIntoAnInputBoxIsRefusedWholeAndTypingStillWorks) {
     EXPECT_EQ(refused.count(), 1);
 }
 
-// Keys stamped by the window system `apart` ms from each other, all queued at once: what the
-// till sees after a busy moment (a file dialog reading a folder) whoever typed them.
-void queueStampedKeys(const QString& text, ulong apart) {
-    QWidget* target = keyboardOwner();
-    ASSERT_NE(target, nullptr);
-    static ulong stamp = 1000000;
-    for (const QChar c : text) {
-        stamp += apart;
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            auto* key = new QKeyEvent(type, c.toUpper().unicode(), Qt::NoModifier, c);
-            key->setTimestamp(stamp);
-            QCoreApplication::postEvent(target, key);
-        }
+// A key held down for `during` ms: after half a second the window system repeats it every
+// `every` ms, with or without a release before each repeat (window systems differ).
+Strokes heldDown(Qt::Key key, int during, int every, bool releaseBeforeRepeat) {
+    Strokes strokes{{0, QEvent::KeyPress, key, Qt::NoModifier, {}}};
+    for (int at = 500; at <= during; at += every) {
+        if (releaseBeforeRepeat)
+            strokes.push_back({at, QEvent::KeyRelease, key, Qt::NoModifier, {}, true});
+        strokes.push_back({at, QEvent::KeyPress, key, Qt::NoModifier, {}, true});
     }
+    strokes.push_back({during + 10, QEvent::KeyRelease, key, Qt::NoModifier, {}});
+    return strokes;
 }
 
-TEST_F(ScannerGuardTest, KeysTypedApartAreTakenEvenWhenTheyArriveTogether) {
+Strokes shiftInsert() {
+    return {{0, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, {}},
+            {15, QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier, {}},
+            {60, QEvent::KeyRelease, Qt::Key_Insert, Qt::ShiftModifier, {}},
+            {70, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, {}}};
+}
+
+// What a person types reaches the box as typed, whatever the fingers do; a scanner is refused
+// whole; a key dropped because the box had only just opened is never dropped without a word.
+TEST_F(ScannerGuardTest, APersonsKeysPassAndAScanIsRefusedWhole) {
     struct Case {
         const char* name;
-        ulong apart;
+        QString before; // in the field when the box opens
+        Strokes strokes;
+        int start; // ms after the box opened
         QString taken;
+        bool noted;
     };
+    const int armed = ScannerGuard::armingTime + 100;
     const Case cases[] = {
-        {"a person typing fast", 60, QStringLiteral("art")},
-        {"a scanner", 3, QString()},
+        {"rolled-over keys",
+         {},
+         typed(QStringLiteral("kowalski"), {70, 25, 80, 60, 28, 75, 65}),
+         armed,
+         QStringLiteral("kowalski"),
+         false},
+        {"Shift 15 ms before each letter",
+         {},
+         typed(QStringLiteral("NOWAK"), {90}),
+         armed,
+         QStringLiteral("NOWAK"),
+         false},
+        {"Shift in the letter's millisecond",
+         {},
+         typed(QStringLiteral("P-1001"), {80}, 0),
+         armed,
+         QStringLiteral("P-1001"),
+         false},
+        {"AltGr close to its letter",
+         {},
+         typed(QStringLiteral("zażółć gęślą"), {70, 40}, 10),
+         armed,
+         QStringLiteral("zażółć gęślą"),
+         false},
+        {"Backspace repeated at 40/s", QStringLiteral("kowalski"),
+         heldDown(Qt::Key_Backspace, 600, 25, false), armed, QStringLiteral("ko"), false},
+        {"Backspace repeated at 50/s, released before each repeat", QStringLiteral("kowalski"),
+         heldDown(Qt::Key_Backspace, 580, 20, true), armed, QStringLiteral("ko"), false},
+        {"Shift+Insert", {}, shiftInsert(), armed, QStringLiteral("P-1001"), false},
+        {"typing as the box opens",
+         {},
+         typed(QStringLiteral("nowak"), {150}),
+         150,
+         QStringLiteral("wak"),
+         true},
+        {"a scan", {}, typed(QStringLiteral("A/31001/1\r"), {1}, 0), armed, QString(), true},
+        {"a short scan", {}, typed(QStringLiteral("A/1\r"), {1}, 0), armed, QString(), true},
     };
+    QGuiApplication::clipboard()->setText(QStringLiteral("P-1001"));
     QtDialogs dialogs;
     for (const Case& c : cases) {
-        QString seen;
-        const auto steps = schedule({{ScannerGuard::armingTime + 100,
-                                      [&] { queueStampedKeys(QStringLiteral("art"), c.apart); }},
-                                     {300,
+        refused.clear();
+        QString seen = QStringLiteral("(not seen)");
+        QObject typing;
+        const auto steps = schedule({{0,
+                                      [&] {
+                                          keyboardOwner()->setProperty("text", c.before);
+                                          typeStamped(typing, c.strokes, c.start);
+                                      }},
+                                     {c.start + c.strokes.back().at + 300,
                                       [&] {
                                           seen = keyboardOwner()->property("text").toString();
                                           personPresses(Qt::Key_Escape);
                                       }},
                                      {300, closeWhatIsStillOpen}});
-        dialogs.inputBox(QStringLiteral("Plik"), QStringLiteral("Nazwa pliku:"));
+        dialogs.inputBox(QStringLiteral("Szukaj pracownika"), QStringLiteral("Nazwisko:"));
         EXPECT_EQ(seen, c.taken) << c.name;
+        EXPECT_EQ(refused.count(), c.noted ? 1 : 0) << c.name;
     }
+}
+
+// The file dialog of the article import is a box like any other: a scan typed into its file name
+// opens nothing.
+TEST_F(ScannerGuardTest, AScanIntoTheFileDialogIsRefusedWhole) {
+    QtDialogs dialogs;
+    QString seen = QStringLiteral("(not seen)");
+    QObject typing;
+    const auto steps =
+        schedule({{0,
+                   [&] {
+                       typeStamped(typing, typed(QStringLiteral("A/31001/1\r"), {1}, 0),
+                                   ScannerGuard::armingTime + 100);
+                   }},
+                  {ScannerGuard::armingTime + 400,
+                   [&] {
+                       seen = keyboardOwner()->property("text").toString();
+                       personPresses(Qt::Key_Escape);
+                   }},
+                  {300, closeWhatIsStillOpen}});
+    EXPECT_EQ(dialogs.openFileName(QStringLiteral("Import artykułów"),
+                                   QStringLiteral("Pliki CSV (*.csv)")),
+              QString());
+    EXPECT_EQ(seen, QString());
+    EXPECT_EQ(refused.count(), 1);
+}
+
+// Enter pressed while a question is still too new to have been read is refused aloud, and the
+// question waits for the answer.
+TEST_F(ScannerGuardTest, AnEnterTooSoonAfterAQuestionIsRefusedAloud) {
+    int refusedAtOnce = -1;
+    const auto steps = schedule({{300, [] { personPresses(Qt::Key_Return); }},
+                                 {100, [&] { refusedAtOnce = int(refused.count()); }},
+                                 {400, [] { personPresses(Qt::Key_Escape); }},
+                                 {300, closeWhatIsStillOpen}});
+    EXPECT_EQ(MyMessageDialog(QStringLiteral("Czy cofnąć zakup?"), MsgDlgType::Confirmation,
+                              MsgDlgBtn::Yes | MsgDlgBtn::No,
+                              {QStringLiteral("TAK"), QStringLiteral("NIE")}),
+              ModalResult::No);
+    EXPECT_EQ(refusedAtOnce, 1);
 }
 
 TEST_F(ScannerGuardTest, AWindowThatIsNotModalTakesAScanAsTyped) {
