@@ -38,7 +38,7 @@ std::optional<int> answeredWithoutScreen(int& argc, char** argv, CommandLine& co
     const QCoreApplication terminal(argc, argv);
     setApplicationNames();
     QTranslator qtTranslation;
-    loadQtTranslation(qtTranslation);
+    speakPolish(qtTranslation); // the help is Polish, or Qt's own parts of it English at worst
     switch (commandLine.parse(QCoreApplication::arguments())) {
     case CommandLine::Outcome::Help:
         std::printf("%s", commandLine.helpText().toLocal8Bit().constData());
