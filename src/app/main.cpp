@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         // The screen's size as well, for a till whose X session has no window manager to
         // honour the full-screen request.
         fMainPanel->setWindowFlag(Qt::FramelessWindowHint);
+        fMainPanel->fitInto(fMainPanel->screen()->geometry());
         fMainPanel->setGeometry(fMainPanel->screen()->geometry());
         fMainPanel->showFullScreen();
     } else {

@@ -12,13 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 // Every button the window shows now lies wholly inside it, with room for its caption.
 void expectButtonsInside(QWidget& window, const QString& where) {
     QCoreApplication::processEvents();
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(&window) || b->objectName().isEmpty())
+        if (b->window() != &window || !b->isVisibleTo(&window) || b->objectName().isEmpty())
             continue;
         const QRect inWindow(b->mapTo(&window, QPoint(0, 0)), b->size());
         EXPECT_TRUE(window.rect().contains(inWindow))
@@ -75,6 +80,54 @@ TEST(ScreenFitTest, EveryButtonOfEveryWindowIsOnATillsScreen) {
             window->hide();
         }
         pages->setCurrentIndex(0);
+    }
+}
+
+// The smallest text a window shows now, with the name of the widget that shows it.
+std::pair<int, std::string> smallestText(QWidget& window) {
+    QCoreApplication::processEvents();
+    std::pair<int, std::string> smallest{INT_MAX, {}};
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* w : widgets) {
+        if (w->window() != &window || !w->isVisibleTo(&window))
+            continue;
+        const int pixels = QFontInfo(w->font()).pixelSize();
+        if (pixels < smallest.first)
+            smallest = {pixels, w->objectName().toStdString() + " " + w->metaObject()->className()};
+    }
+    return smallest;
+}
+
+// At a 1024x768 till (a panel takes 32 pixels) every window, on every tab, lies inside the
+// screen, frame included, and shows no text below 11 pixels.
+TEST(ScreenFitTest, EveryWindowIsReadableOnTheSmallestScreen) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    Till till;
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.window.fitInto(area);
+    till.window.show();
+    auto* pages = till.control<QTabWidget>(QStringLiteral("cxMainPageControl"));
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> windows;
+    for (int tab = 0; tab < pages->count() - 1; ++tab) // the last one asks to close
+        windows.push_back({pages->tabText(tab).toStdString(), [=, &till]() -> QWidget* {
+                               pages->setCurrentIndex(tab);
+                               return &till.window;
+                           }});
+    for (const char* name : {"fListOfWorkers", "fEditWorkerData"})
+        windows.push_back({name, [=, &till] {
+                               QWidget* window = till.control(QString::fromUtf8(name));
+                               window->show();
+                               return window;
+                           }});
+    for (const auto& [name, show] : windows) {
+        QWidget* window = show();
+        const auto [pixels, where] = smallestText(*window);
+        EXPECT_GE(pixels, 11) << name << ": " << where;
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << name;
+        if (window != &till.window)
+            window->hide();
     }
 }
 
