@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,19 @@ GridPanel* addTabSheet(QTabWidget* pages, QWidget*& sheet, const QString& name,
     fill->addWidget(panel);
     pages->addTab(sheet, caption);
     return panel;
+}
+
+// A line the cashier checks at a glance: large dark text on a light panel, wrapped within its
+// cells, which it never widens.
+QLabel* addCheckLine(GridPanel* gp, const QString& name, int pixels, Cell cell) {
+    QFont bold = tahoma(pixels);
+    bold.setBold(true);
+    QLabel* line = gp->addLabel(name, QString(), bold, cell);
+    line->setWordWrap(true);
+    line->setMargin(4);
+    line->setSizePolicy(QSizePolicy::Ignored, line->sizePolicy().verticalPolicy());
+    line->setAutoFillBackground(true);
+    return line;
 }
 
 } // namespace
@@ -120,6 +134,10 @@ void TfMainPanel::buildSellTab() {
     gp->addLabel(QStringLiteral("cxProductLabel"), QStringLiteral("Etykieta"), tahoma(47),
                  {2, 3, 1, 2});
     ProductIDEdit = gp->addEdit(QStringLiteral("ProductIDEdit"), tahoma(47), {2, 5, 2, 5});
+    // Beside the worker's number, below the modes: whom the number names.
+    cxBuyerLabel = addCheckLine(gp, QStringLiteral("cxBuyerLabel"), 29, {2, 0, 2, 3});
+    cxBuyerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    cxBuyerLabel->hide();
     for (QLineEdit* edit : {WorkerIDEdit, ProductIDEdit}) {
         QPalette colours = edit->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::HighlightedText));
@@ -144,6 +162,10 @@ void TfMainPanel::buildSellTab() {
         cxSummaryGrid, QStringLiteral("cxSummaryGridDBTableView1"), basketViewColumns());
     cxSummaryGridDBTableView2 = gp->addGridLevel(
         cxSummaryGrid, QStringLiteral("cxSummaryGridDBTableView2"), productDetailsColumns());
+
+    // Under the basket and its buttons: what the basket comes to, or what was just sold.
+    cxSaleTotalsLabel = addCheckLine(gp, QStringLiteral("cxSaleTotalsLabel"), 33, {11, 0, 1, 10});
+    showTotals();
 
     SearchWorkerButton =
         gp->addButton(QStringLiteral("SearchWorkerButton"), QStringLiteral("Szukaj pracownika"),

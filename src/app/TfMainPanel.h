@@ -13,6 +13,7 @@
 class Dialogs;
 class GridView;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -112,6 +113,10 @@ private:
                      const QString& productID);
     void soldOutDialogue(const QString& productID, const QString& productName);
     void setBasketButtonsEnabled(bool enabled);
+    // Beside the worker ID field: the buyer `workerId` names, as the roster has them.
+    void showBuyer();
+    // Under the basket: its pieces and gross value.
+    void showTotals();
     // The label field takes the keyboard, where the next scan belongs (on the sale tab).
     void giveLabelTheKeyboard();
     int focusedBasketRow() const;
@@ -164,6 +169,8 @@ private:
     QPushButton* GenerateReportForSellButton;
     QPushButton* ChangeAmountOfChoosenProductToSellButton;
     QPushButton* FinalizeSellButton;
+    QLabel* cxBuyerLabel;
+    QLabel* cxSaleTotalsLabel;
 
     QRadioButton* AllSellsRadioButton;
     QRadioButton* WorkerIDRadioButton;

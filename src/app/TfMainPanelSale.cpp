@@ -7,12 +7,15 @@
 #include "grid/GridView.h"
 #include "sale/Basket.h"
 #include "sale/EarlierPurchases.h"
+#include "sale/GrossPrice.h"
 #include "sale/LabelCode.h"
 #include "sale/ProductDetails.h"
+#include "sale/SaleSummary.h"
 #include "ui/Dialogs.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +35,14 @@ const QString soldOutAgain = QStringLiteral(
     "Czy na pewno cofnąć zakup dla poprzedniej osoby, która ten produkt już kupiła?");
 const QString alreadyUndone = QStringLiteral(
     "Zakup tego produktu został już cofnięty na innym stanowisku. Nic nie zostało zmienione.");
+
+// Dark text on a light panel; white on dark red for what the cashier must not miss.
+void colour(QLabel* line, bool warning) {
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, warning ? QColor(160, 0, 0) : QColor(255, 255, 224));
+    colours.setColor(QPalette::WindowText, warning ? Qt::white : Qt::black);
+    line->setPalette(colours);
+}
 
 // Auto-exclusive radio buttons refuse to be unchecked one by one; the pair is let go for the
 // moment it takes. Unchecking is no click, so no mode handler runs.
@@ -78,6 +89,7 @@ void TfMainPanel::ProductIDEditKeyPress() {
     const QString productLabel = ProductIDEdit->text();
     if (productLabel.isEmpty())
         return;
+    showTotals(); // the last sale's line has been read
     const QString productID = labelCode(productLabel);
 
     StoredProc& article = db.ibcspGetProductInfo;
@@ -120,8 +132,10 @@ void TfMainPanel::sellArticle(const StoredProc& article, const QString& productL
     const qint64 amount = article.asInteger(QStringLiteral("AMOUNT_TO_RETURN"));
     const QString productName = article.asString(QStringLiteral("NAME_TO_RETURN"));
     if (amount > 0 && !hasRow(arrayForShoppingProcess, productName, productLabel))
-        arrayForShoppingProcess.push_back({article.asString(QStringLiteral("AMOUNT_TO_RETURN")),
-                                           QStringLiteral("1"), productName, productLabel});
+        arrayForShoppingProcess.push_back(
+            {article.asString(QStringLiteral("AMOUNT_TO_RETURN")), QStringLiteral("1"), productName,
+             productLabel,
+             grossPrice(article.asString(QStringLiteral("PRICE_TO_RETURN")), regional)});
     else if (amount == 0)
         soldOutDialogue(productID, productName);
     RefreshSummaryGrid();
@@ -131,9 +145,13 @@ void TfMainPanel::sellArticle(const StoredProc& article, const QString& productL
 // undoes them while the cashier answers, this till says so and undoes nothing, rather than the
 // purchase before them.
 void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName) {
-    const std::vector<qint64> latest =
+    const std::vector<EarlierPurchase> latest =
         latestPurchases(db.ibcspGetWorkersOrdersID, productID, productName);
-    if (!dialogs.confirmed(soldOut) || !dialogs.confirmed(soldOutAgain))
+    // Undoing another worker's purchase is the one question of the day that Enter must not
+    // answer "TAK": the cashier reads whose purchase it is first.
+    const QString undone = undoDetails(productName, latest, arrayWithDataOfWorkers, regional);
+    if (!dialogs.confirmedDeliberately(soldOut, undone) ||
+        !dialogs.confirmedDeliberately(soldOutAgain, undone))
         return;
     if (!rollBackPurchases(db, latest, productID, productName))
         dialogs.showMessage(alreadyUndone);
@@ -177,10 +195,26 @@ void TfMainPanel::RefreshSummaryGrid() {
     showBasket(view, arrayForShoppingProcess);
     if (view.rowCount() > 0)
         view.setFocusedRow(std::clamp(focused, 0, view.rowCount() - 1));
+    showTotals();
 }
 
+void TfMainPanel::showTotals() {
+    colour(cxSaleTotalsLabel, false);
+    cxSaleTotalsLabel->setText(QStringLiteral("Razem: ") +
+                               piecesAndValue(basketTotals(arrayForShoppingProcess), regional));
+}
+
+// The cashier sees at once whom the number names, before anything is sold to them.
 void TfMainPanel::WorkerIDEditKeyPress() {
     workerId = WorkerIDEdit->text();
+    showBuyer();
+}
+
+void TfMainPanel::showBuyer() {
+    const BuyerShown buyer = buyerShown(arrayWithDataOfWorkers, workerId);
+    cxBuyerLabel->setText(buyer.text);
+    colour(cxBuyerLabel, buyer.warning);
+    cxBuyerLabel->setVisible(!buyer.text.isEmpty());
 }
 
 void TfMainPanel::SearchWorkerButtonClick() {
@@ -216,7 +250,8 @@ void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
         return;
     }
     chosen.amountToBuy = typed;
-    cxSummaryGridDBTableView1->setCell(row, BasketAmountToBuy, typed);
+    showBasketRow(*cxSummaryGridDBTableView1, row, chosen);
+    showTotals();
 }
 
 void TfMainPanel::DeleteCurrentSummaryPositionButtonClick() {
@@ -247,4 +282,6 @@ void TfMainPanel::resetSaleTab() {
     cxSummaryGridDBTableView1->clear();
     cxSummaryGridDBTableView2->clear();
     arrayForShoppingProcess.clear();
+    showBuyer();
+    showTotals();
 }
