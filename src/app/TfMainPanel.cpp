@@ -174,11 +174,24 @@ void TfMainPanel::buildSellTab() {
         QStringLiteral("ChangeAmountOfChoosenProductToSellButton"),
         QStringLiteral("Zmień ilość do sprzedania"), tahoma(19), QStyle::SP_ArrowUp, {10, 4, 1, 2});
 
-    // The keys of the day's work, as other tills have them.
+    // The keys of the day's work, as other tills have them, told on the screen under the rest.
     assignKey(CheckProductRadioButton, Qt::Key_F2);
     assignKey(SellRadioButton, Qt::Key_F3);
     assignKey(SearchWorkerButton, Qt::Key_F4);
     assignKey(FinalizeSellButton, Qt::Key_F9);
+    QLabel* keys = gp->addLabel(
+        QStringLiteral("cxKeyLegendLabel"),
+        keyLegend(
+            {CheckProductRadioButton, SellRadioButton, SearchWorkerButton, FinalizeSellButton}) +
+            QStringLiteral("   Esc – zamknij listę pracowników lub edycję danych\nW koszyku: "
+                           "Delete – usuń pozycję, Enter lub cyfra – zmień ilość"),
+        tahoma(19), {12, 0, 1, 10});
+    keys->setWordWrap(true);
+    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    // From the label field the keyboard goes on to the basket, where its rows are corrected.
+    setTabOrder(ProductIDEdit, cxSummaryGridDBTableView1);
+    setTabOrder(cxSummaryGridDBTableView1, cxSummaryGridDBTableView2);
 }
 
 void TfMainPanel::buildReportForSellsTab() {

@@ -68,6 +68,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The basket's own keys: Delete removes the chosen row, Enter or a digit changes its amount.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The title-bar close (and Alt+F4): asks before the till ends.
     void closeEvent(QCloseEvent* event) override;
 

@@ -15,6 +15,7 @@
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,24 @@ void TfMainPanel::connectSaleHandlers() {
 
     // A worker chosen from the list goes into the worker ID field, as if typed there.
     fListOfWorkers->setSaleTab(WorkerIDEdit, fEditWorkerData);
+
+    cxSummaryGridDBTableView1->installEventFilter(this);
+}
+
+// The keys press the buttons, so they ask what the buttons ask and do nothing in check mode or
+// with no mode chosen, where the buttons are off.
+bool TfMainPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != cxSummaryGridDBTableView1 || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool digit = key->text().size() == 1 && key->text().front().isDigit();
+    if (key->key() == Qt::Key_Delete)
+        DeleteCurrentSummaryPositionButton->click();
+    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || digit)
+        ChangeAmountOfChoosenProductToSellButton->click();
+    else
+        return false;
+    return true;
 }
 
 void TfMainPanel::ProductIDEditKeyPress() {

@@ -40,6 +40,14 @@ void assignKey(QAbstractButton* button, const QKeySequence& key) {
                                                      key.toString(QKeySequence::NativeText)));
 }
 
+QString keyLegend(const QList<QAbstractButton*>& buttons) {
+    QStringList keys;
+    for (const QAbstractButton* b : buttons)
+        keys << QStringLiteral("%1 – %2").arg(b->shortcut().toString(QKeySequence::NativeText),
+                                              b->text().remove(QLatin1Char('&')));
+    return keys.join(QStringLiteral("   "));
+}
+
 GridPanel::GridPanel(const QString& name, int columns, int equalRows, const Regional& regional,
                      QWidget* parent)
     : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "Sale.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,70 @@ TEST(SaleScreenTest, TheSoldOutQuestionsNameThePurchaseTheyUndo) {
         EXPECT_TRUE(q.enterSaysNo);
     }
     EXPECT_FALSE(asked[0].enterSaysNo); // every other question keeps "TAK" on Enter
+}
+
+} // namespace
+
+namespace {
+
+const QString changeQuestion =
+    QStringLiteral("Czy na pewno zmienić ilość do kupna zaznaczonego artykułu?");
+const QString deleteQuestion = QStringLiteral("Czy na pewno usunąć zaznaczoną pozycję?");
+
+// The basket's keys press its buttons for the chosen row; other keys ask nothing.
+TEST(SaleScreenTest, TheBasketsKeysPressItsButtons) {
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {Qt::Key_Delete, "", {deleteQuestion}},
+        {Qt::Key_Return, "", {changeQuestion}},
+        {Qt::Key_Enter, "", {changeQuestion}},
+        {Qt::Key_2, "2", {changeQuestion}},
+        {Qt::Key_A, "a", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Sale sale;
+        auto* basket = sale.till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView1"));
+        sale.sellMode();
+        sale.scan(QStringLiteral("A/57310/1"));
+        sale.newlyShown();
+        for (int i = 0; i < c.asked.size(); ++i)
+            sale.till.dialogs.answerConfirm(ModalResult::No);
+        QTest::keyClick(basket, c.key, Qt::NoModifier);
+        EXPECT_EQ(sale.newlyShown(), c.asked);
+    }
+
+    // "TAK" acts on the row the cashier chose.
+    Sale sale;
+    auto* basket = sale.till.control<GridView>(QStringLiteral("cxSummaryGridDBTableView1"));
+    sale.sellMode();
+    sale.scan(QStringLiteral("A/57310/1"));
+    basket->setFocusedRow(1);
+    sale.till.dialogs.answerConfirm(ModalResult::Yes);
+    QTest::keyClick(basket, Qt::Key_Delete);
+    ASSERT_EQ(sale.till.window.shoppingBasket().size(), 2u);
+    EXPECT_EQ(sale.till.window.shoppingBasket()[1].productName, QStringLiteral("Fotel Kaszuby"));
+}
+
+// Tab from the label field reaches the basket before the buttons under it.
+TEST(SaleScreenTest, TabFromTheLabelFieldGoesToTheBasket) {
+    Sale sale;
+    Till& till = sale.till;
+    till.dialogs.answerConfirm(ModalResult::No); // start-up asks again for a window shown
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.window.show();
+    QApplication::setActiveWindow(&till.window);
+    QCoreApplication::processEvents();
+    sale.sellMode();
+    auto* label = till.control<QLineEdit>(QStringLiteral("ProductIDEdit"));
+    ASSERT_EQ(QApplication::focusWidget(), label);
+    QTest::keyClick(label, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(),
+              till.control(QStringLiteral("cxSummaryGridDBTableView1")));
 }
 
 } // namespace

@@ -59,6 +59,10 @@ const Control controls[] = {
     {"FinalizeSellButton", "QPushButton", "Sprzedaj wybrane artykuły"},
     {"cxBuyerLabel", "QLabel", ""},
     {"cxSaleTotalsLabel", "QLabel", "Razem: 0 szt. za 0,00\u00a0zł"},
+    {"cxKeyLegendLabel", "QLabel",
+     "F2 – Sprawdź produkt   F3 – Sprzedaż   F4 – Szukaj pracownika   F9 – Sprzedaj wybrane "
+     "artykuły   Esc – zamknij listę pracowników lub edycję danych\nW koszyku: Delete – usuń "
+     "pozycję, Enter lub cyfra – zmień ilość"},
 
     {"cxReportForSellsTabSheet", "QWidget", "Raport sprzedaży"},
     {"gpReportForSellsPanel", "GridPanel", ""},
