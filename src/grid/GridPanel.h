@@ -78,4 +78,5 @@ private:
     const int equalRows;
     const Regional& regional;
     int iconSize = 32;
+    QStyle* indicatorStyle = nullptr; // of the panel's radio buttons
 };

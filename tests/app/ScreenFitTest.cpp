@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -128,6 +129,42 @@ TEST(ScreenFitTest, EveryWindowIsReadableOnTheSmallestScreen) {
         EXPECT_TRUE(area.contains(window->frameGeometry())) << name;
         if (window != &till.window)
             window->hide();
+    }
+}
+
+// The mode's indicator, as painted at the designed size and on the smallest screen: as tall as
+// its caption's letters, white inside a black ring, with a black dot only when chosen.
+TEST(ScreenFitTest, TheChosenModeIsSeenAtArmsLength) {
+    for (const QRect& area : {QRect(0, 0, 1920, 1080), QRect(0, 0, 1024, 768 - 32)}) {
+        Till till;
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.window.fitInto(area);
+        till.window.show();
+        auto* sale = till.control<QRadioButton>(QStringLiteral("SellRadioButton"));
+        auto* check = till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"));
+        sale->click();
+        QCoreApplication::processEvents();
+        for (QRadioButton* mode : {sale, check}) {
+            SCOPED_TRACE(mode->objectName().toStdString() + " at " + std::to_string(area.width()));
+            QStyleOptionButton option;
+            option.initFrom(mode);
+            const QRect indicator =
+                mode->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, mode);
+            EXPECT_GE(indicator.height(), mode->fontMetrics().capHeight());
+            const QImage painted = mode->grab().toImage();
+            const auto lightness = [&](double fx, double fy) {
+                return QColor(painted.pixel(indicator.x() + int(fx * indicator.width()),
+                                            indicator.y() + int(fy * indicator.height())))
+                    .lightness();
+            };
+            EXPECT_LT(lightness(0.5, 0.02), 80);  // the ring
+            EXPECT_GT(lightness(0.5, 0.18), 230); // white inside it
+            if (mode->isChecked())
+                EXPECT_LT(lightness(0.5, 0.5), 50);
+            else
+                EXPECT_GT(lightness(0.5, 0.5), 230);
+        }
     }
 }
 
