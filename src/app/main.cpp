@@ -10,6 +10,7 @@
 #include "core/TillLog.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
+#include "grid/GridPanel.h"
 #include "ui/KeyboardReturn.h"
 #include "ui/QtDialogs.h"
 #include "ui/ScannerGuard.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
     QTranslator qtTranslation;
     loadQtTranslation(app, qtTranslation);
+    // Questions, notices and input boxes are read at arm's length, like the rest of the till:
+    // the buyer and the total of the last question above all.
+    for (const char* box : {"QMessageBox", "QInputDialog"})
+        QApplication::setFont(tahoma(17), box);
 
     CommandLine commandLine;
     if (commandLine.parse(QCoreApplication::arguments()) != CommandLine::Outcome::Run) {
