@@ -54,7 +54,8 @@ GridPanel* addTabSheet(QTabWidget* pages, QWidget*& sheet, const QString& name,
 }
 
 // A line the cashier checks at a glance: large dark text on a light panel, wrapped within its
-// cells, which it never widens.
+// cells, which it never widens. What must not be missed is shown in the highlight roles: white
+// on dark red.
 QLabel* addCheckLine(GridPanel* gp, const QString& name, int pixels, Cell cell) {
     QFont bold = tahoma(pixels);
     bold.setBold(true);
@@ -62,6 +63,12 @@ QLabel* addCheckLine(GridPanel* gp, const QString& name, int pixels, Cell cell) 
     line->setWordWrap(true);
     line->setMargin(4);
     line->setSizePolicy(QSizePolicy::Ignored, line->sizePolicy().verticalPolicy());
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 224));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Highlight, QColor(160, 0, 0));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    line->setPalette(colours);
     line->setAutoFillBackground(true);
     return line;
 }

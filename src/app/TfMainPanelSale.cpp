@@ -37,14 +37,6 @@ const QString soldOutAgain = QStringLiteral(
 const QString alreadyUndone = QStringLiteral(
     "Zakup tego produktu został już cofnięty na innym stanowisku. Nic nie zostało zmienione.");
 
-// Dark text on a light panel; white on dark red for what the cashier must not miss.
-void colour(QLabel* line, bool warning) {
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, warning ? QColor(160, 0, 0) : QColor(255, 255, 224));
-    colours.setColor(QPalette::WindowText, warning ? Qt::white : Qt::black);
-    line->setPalette(colours);
-}
-
 // Auto-exclusive radio buttons refuse to be unchecked one by one; the pair is let go for the
 // moment it takes. Unchecking is no click, so no mode handler runs.
 void uncheck(QRadioButton* button) {
@@ -218,7 +210,6 @@ void TfMainPanel::RefreshSummaryGrid() {
 }
 
 void TfMainPanel::showTotals() {
-    colour(cxSaleTotalsLabel, false);
     cxSaleTotalsLabel->setText(QStringLiteral("Razem: ") +
                                piecesAndValue(basketTotals(arrayForShoppingProcess), regional));
 }
@@ -232,7 +223,9 @@ void TfMainPanel::WorkerIDEditKeyPress() {
 void TfMainPanel::showBuyer() {
     const BuyerShown buyer = buyerShown(arrayWithDataOfWorkers, workerId);
     cxBuyerLabel->setText(buyer.text);
-    colour(cxBuyerLabel, buyer.warning);
+    cxBuyerLabel->setBackgroundRole(buyer.warning ? QPalette::Highlight : QPalette::Window);
+    cxBuyerLabel->setForegroundRole(buyer.warning ? QPalette::HighlightedText
+                                                  : QPalette::WindowText);
     cxBuyerLabel->setVisible(!buyer.text.isEmpty());
 }
 

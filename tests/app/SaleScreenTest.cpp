@@ -86,7 +86,8 @@ TEST(SaleScreenTest, TheBuyerIsShownBesideTheNumberOnEnter) {
         sale.buyer(QString::fromUtf8(c.id));
         EXPECT_EQ(shown->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(shown->isHidden(), shown->text().isEmpty());
-        EXPECT_EQ(shown->palette().color(QPalette::WindowText) == Qt::white, c.warning);
+        EXPECT_EQ(shown->palette().color(shown->foregroundRole()) == Qt::white, c.warning);
+        EXPECT_EQ(shown->palette().color(shown->backgroundRole()).red() == 160, c.warning);
     }
 
     Sale sale;
