@@ -1,6 +1,7 @@
 #include "ui/ScreenFit.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLayout>
 #include <QWidget>
 #include <QWindow>
@@ -64,6 +65,46 @@ QRect insideFrame(QWidget& window, const QRect& area) {
     return handle ? area.marginsRemoved(handle->frameMargins()) : area;
 }
 
+// A window manager draws its frame only once the window is on the screen, and places it as it
+// likes: a window made to fill the area is then brought back inside it, frame included. Not a
+// maximised or full-screen one, which the window manager itself keeps on the screen.
+class KeepInside : public QObject {
+public:
+    KeepInside(QWidget& window, const QRect& area)
+        : QObject(&window)
+        , window(window)
+        , area(area) {
+        setObjectName(name());
+        window.installEventFilter(this);
+    }
+
+    static QString name() { return QStringLiteral("keepInside"); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, &KeepInside::bringInside, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void bringInside() {
+        if (!window.isVisible() ||
+            (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return;
+        const QRect frame = window.frameGeometry();
+        if (area.contains(frame))
+            return;
+        const QRect inside = window.geometry();
+        window.setGeometry(area.marginsRemoved(
+            QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                     frame.right() - inside.right(), frame.bottom() - inside.bottom())));
+    }
+
+    QWidget& window;
+    const QRect area;
+};
+
 } // namespace
 
 bool fitIntoScreenArea(QWidget& window, const QRect& area) {
@@ -77,5 +118,7 @@ bool fitIntoScreenArea(QWidget& window, const QRect& area) {
     while (shrinking && !fits(window, room.size()))
         shrinking = scaleFonts(window, 0.9);
     window.setGeometry(room);
+    if (!window.findChild<QObject*>(KeepInside::name(), Qt::FindDirectChildrenOnly))
+        new KeepInside(window, area); // owned by the window
     return true;
 }

@@ -168,6 +168,19 @@ TEST(ScreenFitTest, TheChosenModeIsSeenAtArmsLength) {
     }
 }
 
+// A window manager frames and places a window after it is shown: one made to fill the screen
+// comes back inside it, frame included.
+TEST(ScreenFitTest, AFilledWindowPlacedPartlyOffTheScreenComesBack) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    Till till;
+    till.window.fitInto(area);
+    QWidget* list = till.control(QStringLiteral("fListOfWorkers"));
+    list->show();
+    list->move(3, 40);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(list->frameGeometry()); }))
+        << list->frameGeometry().y() << "+" << list->frameGeometry().height();
+}
+
 TEST(ScreenFitTest, AWindowThatFitsKeepsItsSize) {
     Till till;
     const QSize designed = till.window.size();
