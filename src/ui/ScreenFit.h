@@ -9,5 +9,6 @@ class QWidget;
 // in proportion (further if need be, but no text below 11 pixels) until its layout's smallest
 // size fits, so that every button stays on the screen, usable and readable: a till's 1024×768
 // or 1366×768 screen must show all of it. Dialogs the window owns are fitted on their own.
-// True when the window was made to fill the area.
+// A window made to fill the area is kept inside it when a window manager frames and places it
+// later. True when the window was made to fill the area.
 bool fitIntoScreenArea(QWidget& window, const QRect& area);
