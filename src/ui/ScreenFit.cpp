@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,6 +59,25 @@ bool fits(QWidget& window, const QSize& room) {
         window.layout()->activate();
     const QSize smallest = window.minimumSizeHint().expandedTo(window.minimumSize());
     return smallest.width() <= room.width() && smallest.height() <= room.height();
+}
+
+// What does not fit even at the smallest readable size scrolls, rather than being cut off by the
+// screen's edge or shrunk further.
+void scrollContent(QWidget& window) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+        scroll->setWidget(main->takeCentralWidget());
+        main->setCentralWidget(scroll);
+        return;
+    }
+    auto* content = new QWidget;
+    content->setLayout(window.layout()); // takes the layout and its widgets from the window
+    scroll->setWidget(content);
+    auto* frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
 }
 
 // The room inside the window's frame, where the window system draws one around it.
@@ -117,6 +139,8 @@ bool fitIntoScreenArea(QWidget& window, const QRect& area) {
     bool shrinking = scaleFonts(window, factor);
     while (shrinking && !fits(window, room.size()))
         shrinking = scaleFonts(window, 0.9);
+    if (!fits(window, room.size()) && (window.layout() || qobject_cast<QMainWindow*>(&window)))
+        scrollContent(window);
     window.setGeometry(room);
     if (!window.findChild<QObject*>(KeepInside::name(), Qt::FindDirectChildrenOnly))
         new KeepInside(window, area); // owned by the window

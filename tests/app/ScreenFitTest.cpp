@@ -1,15 +1,20 @@
 #include "Till.h"
 
+#include "grid/GridPanel.h"
 #include "grid/GridView.h"
+#include "ui/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +184,29 @@ TEST(ScreenFitTest, AFilledWindowPlacedPartlyOffTheScreenComesBack) {
     list->move(3, 40);
     EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(list->frameGeometry()); }))
         << list->frameGeometry().y() << "+" << list->frameGeometry().height();
+}
+
+// A window too large for the screen even at the smallest readable text keeps that text and
+// scrolls, inside the screen.
+TEST(ScreenFitTest, WhatCannotFitAtReadableSizeScrolls) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    QWidget window;
+    auto* rows = new QVBoxLayout(&window);
+    for (int i = 0; i < 40; ++i) {
+        auto* line = new QLabel(QStringLiteral("Wiersz %1").arg(i), &window);
+        line->setFont(tahoma(12));
+        line->setMinimumHeight(30);
+        rows->addWidget(line);
+    }
+    window.resize(1100, 1300);
+    EXPECT_TRUE(fitIntoScreenArea(window, area));
+    window.show();
+    const auto [pixels, where] = smallestText(window);
+    EXPECT_GE(pixels, 11) << where;
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 TEST(ScreenFitTest, AWindowThatFitsKeepsItsSize) {
