@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,26 @@ GridPanel* addTabSheet(QTabWidget* pages, QWidget*& sheet, const QString& name,
     fill->addWidget(panel);
     pages->addTab(sheet, caption);
     return panel;
+}
+
+// A line the cashier checks at a glance: large dark text on a light panel, wrapped within its
+// cells, which it never widens. What must not be missed is shown in the highlight roles: white
+// on dark red.
+QLabel* addCheckLine(GridPanel* gp, const QString& name, int pixels, Cell cell) {
+    QFont bold = tahoma(pixels);
+    bold.setBold(true);
+    QLabel* line = gp->addLabel(name, QString(), bold, cell);
+    line->setWordWrap(true);
+    line->setMargin(4);
+    line->setSizePolicy(QSizePolicy::Ignored, line->sizePolicy().verticalPolicy());
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 224));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Highlight, QColor(160, 0, 0));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    line->setPalette(colours);
+    line->setAutoFillBackground(true);
+    return line;
 }
 
 } // namespace
@@ -120,6 +141,10 @@ void TfMainPanel::buildSellTab() {
     gp->addLabel(QStringLiteral("cxProductLabel"), QStringLiteral("Etykieta"), tahoma(47),
                  {2, 3, 1, 2});
     ProductIDEdit = gp->addEdit(QStringLiteral("ProductIDEdit"), tahoma(47), {2, 5, 2, 5});
+    // Beside the worker's number, below the modes: whom the number names.
+    cxBuyerLabel = addCheckLine(gp, QStringLiteral("cxBuyerLabel"), 29, {2, 0, 2, 3});
+    cxBuyerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    cxBuyerLabel->hide();
     for (QLineEdit* edit : {WorkerIDEdit, ProductIDEdit}) {
         QPalette colours = edit->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::HighlightedText));
@@ -145,6 +170,10 @@ void TfMainPanel::buildSellTab() {
     cxSummaryGridDBTableView2 = gp->addGridLevel(
         cxSummaryGrid, QStringLiteral("cxSummaryGridDBTableView2"), productDetailsColumns());
 
+    // Under the basket and its buttons: what the basket comes to, or what was just sold.
+    cxSaleTotalsLabel = addCheckLine(gp, QStringLiteral("cxSaleTotalsLabel"), 33, {11, 0, 1, 10});
+    showTotals();
+
     SearchWorkerButton =
         gp->addButton(QStringLiteral("SearchWorkerButton"), QStringLiteral("Szukaj pracownika"),
                       tahoma(29), QStyle::SP_FileDialogContentsView, {1, 3, 1, 2});
@@ -152,11 +181,24 @@ void TfMainPanel::buildSellTab() {
         QStringLiteral("ChangeAmountOfChoosenProductToSellButton"),
         QStringLiteral("Zmień ilość do sprzedania"), tahoma(19), QStyle::SP_ArrowUp, {10, 4, 1, 2});
 
-    // The keys of the day's work, as other tills have them.
+    // The keys of the day's work, as other tills have them, told on the screen under the rest.
     assignKey(CheckProductRadioButton, Qt::Key_F2);
     assignKey(SellRadioButton, Qt::Key_F3);
     assignKey(SearchWorkerButton, Qt::Key_F4);
     assignKey(FinalizeSellButton, Qt::Key_F9);
+    QLabel* keys = gp->addLabel(
+        QStringLiteral("cxKeyLegendLabel"),
+        keyLegend(
+            {CheckProductRadioButton, SellRadioButton, SearchWorkerButton, FinalizeSellButton}) +
+            QStringLiteral("   Esc – zamknij listę pracowników lub edycję danych\nW koszyku: "
+                           "Delete – usuń pozycję, Enter lub cyfra – zmień ilość"),
+        tahoma(19), {12, 0, 1, 10});
+    keys->setWordWrap(true);
+    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    // From the label field the keyboard goes on to the basket, where its rows are corrected.
+    setTabOrder(ProductIDEdit, cxSummaryGridDBTableView1);
+    setTabOrder(cxSummaryGridDBTableView1, cxSummaryGridDBTableView2);
 }
 
 void TfMainPanel::buildReportForSellsTab() {

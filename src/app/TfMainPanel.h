@@ -13,6 +13,7 @@
 class Dialogs;
 class GridView;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -67,6 +68,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The basket's own keys: Delete removes the chosen row, Enter or a digit changes its amount.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The title-bar close (and Alt+F4): asks before the till ends.
     void closeEvent(QCloseEvent* event) override;
 
@@ -112,6 +115,10 @@ private:
                      const QString& productID);
     void soldOutDialogue(const QString& productID, const QString& productName);
     void setBasketButtonsEnabled(bool enabled);
+    // Beside the worker ID field: the buyer `workerId` names, as the roster has them.
+    void showBuyer();
+    // Under the basket: its pieces and gross value.
+    void showTotals();
     // The label field takes the keyboard, where the next scan belongs (on the sale tab).
     void giveLabelTheKeyboard();
     int focusedBasketRow() const;
@@ -164,6 +171,8 @@ private:
     QPushButton* GenerateReportForSellButton;
     QPushButton* ChangeAmountOfChoosenProductToSellButton;
     QPushButton* FinalizeSellButton;
+    QLabel* cxBuyerLabel;
+    QLabel* cxSaleTotalsLabel;
 
     QRadioButton* AllSellsRadioButton;
     QRadioButton* WorkerIDRadioButton;

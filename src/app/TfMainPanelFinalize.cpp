@@ -6,12 +6,14 @@
 
 #include "sale/Buyer.h"
 #include "sale/Finalisation.h"
+#include "sale/SaleSummary.h"
 #include "sale/Statement.h"
 #include "sale/StatementButton.h"
 #include "ui/Dialogs.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfEditWorkerData.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 void TfMainPanel::connectFinalizeHandlers() {
@@ -35,6 +37,7 @@ void TfMainPanel::connectFinalizeHandlers() {
 void TfMainPanel::FinalizeSellButtonClick() {
     const std::optional<Buyer> buyer =
         identifyBuyer(dialogs, arrayWithDataOfWorkers, workerId, *WorkerIDEdit);
+    showBuyer(); // the number may have been asked for just now
     if (!buyer)
         return;
     if (!delayInFinalizeSellButtonClickInFMainPanel)
@@ -59,7 +62,11 @@ void TfMainPanel::FinalizeSellButtonClick() {
     if (dialogs.confirmed(QStringLiteral("Czy wygenerować oświadczenie dla obecnych zakupów?")))
         GenerateStatementJpeg(dialogs, db, arrayForShoppingProcess, buyer->firstName,
                               buyer->surname, statementPrinter);
-    if (!dialogs.confirmed(QStringLiteral("Czy zakończyć obecne zakupy?")))
+    // The last look before "sold": whom to and for how much.
+    const QString buyerName = workerName(arrayWithDataOfWorkers, workerId);
+    const QString sold = piecesAndValue(basketTotals(arrayForShoppingProcess), regional);
+    if (!dialogs.confirmed(QStringLiteral("Czy zakończyć obecne zakupy?"),
+                           QStringLiteral("Kupujący: %1\nRazem: %2").arg(buyerName, sold)))
         return;
     // The purchases carry the address data of the buyer's first roster row.
     const Worker buyerData = *findWorker(arrayWithDataOfWorkers, workerId);
@@ -67,10 +74,13 @@ void TfMainPanel::FinalizeSellButtonClick() {
     const QString unsold = writePurchases(db, arrayForShoppingProcess, *cxSummaryGridDBTableView1,
                                           workerId, buyerData);
     if (!unsold.isEmpty()) {
+        showTotals();
         dialogs.showMessage(unsold);
         return;
     }
     resetSaleTab();
+    // Said on the tab, not in another box, until the next scan.
+    cxSaleTotalsLabel->setText(QStringLiteral("Sprzedano %1: %2").arg(sold, buyerName));
 }
 
 // Complete address data let the sale go on. Otherwise the cashier may complete them in the
@@ -94,4 +104,5 @@ void TfMainPanel::checkWorkerData() {
 
 void TfMainPanel::GenerateReportForSellButtonClick() {
     statementButton->GenerateReportForSellButtonClick();
+    showBuyer(); // the number may have been asked for just now
 }

@@ -7,12 +7,16 @@
 #include "grid/GridView.h"
 #include "sale/Basket.h"
 #include "sale/EarlierPurchases.h"
+#include "sale/GrossPrice.h"
 #include "sale/LabelCode.h"
 #include "sale/ProductDetails.h"
+#include "sale/SaleSummary.h"
 #include "ui/Dialogs.h"
 #include "ui/SlotGuard.h"
 #include "workers/TfListOfWorkers.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,12 +76,31 @@ void TfMainPanel::connectSaleHandlers() {
 
     // A worker chosen from the list goes into the worker ID field, as if typed there.
     fListOfWorkers->setSaleTab(WorkerIDEdit, fEditWorkerData);
+
+    cxSummaryGridDBTableView1->installEventFilter(this);
+}
+
+// The keys press the buttons, so they ask what the buttons ask and do nothing in check mode or
+// with no mode chosen, where the buttons are off.
+bool TfMainPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != cxSummaryGridDBTableView1 || event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool digit = key->text().size() == 1 && key->text().front().isDigit();
+    if (key->key() == Qt::Key_Delete)
+        DeleteCurrentSummaryPositionButton->click();
+    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || digit)
+        ChangeAmountOfChoosenProductToSellButton->click();
+    else
+        return false;
+    return true;
 }
 
 void TfMainPanel::ProductIDEditKeyPress() {
     const QString productLabel = ProductIDEdit->text();
     if (productLabel.isEmpty())
         return;
+    showTotals(); // the last sale's line has been read
     const QString productID = labelCode(productLabel);
 
     StoredProc& article = db.ibcspGetProductInfo;
@@ -120,8 +143,10 @@ void TfMainPanel::sellArticle(const StoredProc& article, const QString& productL
     const qint64 amount = article.asInteger(QStringLiteral("AMOUNT_TO_RETURN"));
     const QString productName = article.asString(QStringLiteral("NAME_TO_RETURN"));
     if (amount > 0 && !hasRow(arrayForShoppingProcess, productName, productLabel))
-        arrayForShoppingProcess.push_back({article.asString(QStringLiteral("AMOUNT_TO_RETURN")),
-                                           QStringLiteral("1"), productName, productLabel});
+        arrayForShoppingProcess.push_back(
+            {article.asString(QStringLiteral("AMOUNT_TO_RETURN")), QStringLiteral("1"), productName,
+             productLabel,
+             grossPrice(article.asString(QStringLiteral("PRICE_TO_RETURN")), regional)});
     else if (amount == 0)
         soldOutDialogue(productID, productName);
     RefreshSummaryGrid();
@@ -131,9 +156,13 @@ void TfMainPanel::sellArticle(const StoredProc& article, const QString& productL
 // undoes them while the cashier answers, this till says so and undoes nothing, rather than the
 // purchase before them.
 void TfMainPanel::soldOutDialogue(const QString& productID, const QString& productName) {
-    const std::vector<qint64> latest =
+    const std::vector<EarlierPurchase> latest =
         latestPurchases(db.ibcspGetWorkersOrdersID, productID, productName);
-    if (!dialogs.confirmed(soldOut) || !dialogs.confirmed(soldOutAgain))
+    // Undoing another worker's purchase is the one question of the day that Enter must not
+    // answer "TAK": the cashier reads whose purchase it is first.
+    const QString undone = undoDetails(productName, latest, arrayWithDataOfWorkers, regional);
+    if (!dialogs.confirmedDeliberately(soldOut, undone) ||
+        !dialogs.confirmedDeliberately(soldOutAgain, undone))
         return;
     if (!rollBackPurchases(db, latest, productID, productName))
         dialogs.showMessage(alreadyUndone);
@@ -177,10 +206,27 @@ void TfMainPanel::RefreshSummaryGrid() {
     showBasket(view, arrayForShoppingProcess);
     if (view.rowCount() > 0)
         view.setFocusedRow(std::clamp(focused, 0, view.rowCount() - 1));
+    showTotals();
 }
 
+void TfMainPanel::showTotals() {
+    cxSaleTotalsLabel->setText(QStringLiteral("Razem: ") +
+                               piecesAndValue(basketTotals(arrayForShoppingProcess), regional));
+}
+
+// The cashier sees at once whom the number names, before anything is sold to them.
 void TfMainPanel::WorkerIDEditKeyPress() {
     workerId = WorkerIDEdit->text();
+    showBuyer();
+}
+
+void TfMainPanel::showBuyer() {
+    const BuyerShown buyer = buyerShown(arrayWithDataOfWorkers, workerId);
+    cxBuyerLabel->setText(buyer.text);
+    cxBuyerLabel->setBackgroundRole(buyer.warning ? QPalette::Highlight : QPalette::Window);
+    cxBuyerLabel->setForegroundRole(buyer.warning ? QPalette::HighlightedText
+                                                  : QPalette::WindowText);
+    cxBuyerLabel->setVisible(!buyer.text.isEmpty());
 }
 
 void TfMainPanel::SearchWorkerButtonClick() {
@@ -216,7 +262,8 @@ void TfMainPanel::ChangeAmountOfChoosenProductToSellButtonClick() {
         return;
     }
     chosen.amountToBuy = typed;
-    cxSummaryGridDBTableView1->setCell(row, BasketAmountToBuy, typed);
+    showBasketRow(*cxSummaryGridDBTableView1, row, chosen);
+    showTotals();
 }
 
 void TfMainPanel::DeleteCurrentSummaryPositionButtonClick() {
@@ -247,4 +294,6 @@ void TfMainPanel::resetSaleTab() {
     cxSummaryGridDBTableView1->clear();
     cxSummaryGridDBTableView2->clear();
     arrayForShoppingProcess.clear();
+    showBuyer();
+    showTotals();
 }

@@ -10,6 +10,7 @@
 #include "core/TillLog.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
+#include "grid/GridPanel.h"
 #include "ui/KeyboardReturn.h"
 #include "ui/QtDialogs.h"
 #include "ui/ScannerGuard.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
     QTranslator qtTranslation;
     if (!speakPolish(qtTranslation))
         std::fprintf(stderr, "Tarvik: brak polskiego tłumaczenia Qt (qtbase_pl)\n");
+    // Questions, notices and input boxes are read at arm's length, like the rest of the till:
+    // the buyer and the total of the last question above all.
+    for (const char* box : {"QMessageBox", "QInputDialog"})
+        QApplication::setFont(tahoma(17), box);
 
     // The end of the cashier's session (logout, shutdown, kill): while the till is starting it
     // ends the start, a refusal on the screen included; once the till is up, it closes the till

@@ -25,7 +25,8 @@ namespace {
 // worker data editor. The start-up question itself is pictured on its own.
 class NewcomersAnswers : public Dialogs {
 public:
-    int myMessageDialog(const QString& msg, const QStringList&) override {
+    int ask(const Question& question) override {
+        const QString& msg = question.text;
         const bool yes =
             msg.startsWith(QStringLiteral("Brak danych pracowników")) ||
             msg == QStringLiteral("Czy na pewno przejść do edycji danych tego pracownika?");

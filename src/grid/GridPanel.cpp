@@ -10,9 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +27,42 @@ QFont pixelFont(const QString& family, int pixels) {
 }
 
 const QColor teal(0, 128, 128);
+
+// A radio button's indicator as tall as its caption's letters, black on white, with a black dot
+// when chosen: the chosen mode is seen at arm's length on the teal panel at any font size.
+class LargeIndicatorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (widget &&
+            (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight))
+            return widget->fontMetrics().ascent();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QColor ink = option->state & State_Enabled ? Qt::black : Qt::darkGray;
+        const QRectF box(option->rect);
+        const qreal line = std::max<qreal>(2, box.width() / 10);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, line));
+        painter->setBrush(Qt::white);
+        painter->drawEllipse(box.adjusted(line / 2, line / 2, -line / 2, -line / 2));
+        if (option->state & State_On) {
+            const qreal inset = box.width() / 4;
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            painter->drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+        }
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -38,6 +78,14 @@ void assignKey(QAbstractButton* button, const QKeySequence& key) {
     button->setShortcut(key);
     button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().remove(QLatin1Char('&')),
                                                      key.toString(QKeySequence::NativeText)));
+}
+
+QString keyLegend(const QList<QAbstractButton*>& buttons) {
+    QStringList keys;
+    for (const QAbstractButton* b : buttons)
+        keys << QStringLiteral("%1 – %2").arg(b->shortcut().toString(QKeySequence::NativeText),
+                                              b->text().remove(QLatin1Char('&')));
+    return keys.join(QStringLiteral("   "));
 }
 
 GridPanel::GridPanel(const QString& name, int columns, int equalRows, const Regional& regional,
@@ -89,6 +137,11 @@ QLabel* GridPanel::addLabel(const QString& name, const QString& caption, const Q
 QRadioButton* GridPanel::addRadioButton(const QString& name, const QString& caption,
                                         const QFont& font, Cell cell) {
     auto* radio = new QRadioButton(caption, this);
+    if (!indicatorStyle) {
+        indicatorStyle = new LargeIndicatorStyle;
+        indicatorStyle->setParent(this); // kept while the panel's radio buttons live
+    }
+    radio->setStyle(indicatorStyle);
     addCaptioned(radio, name, font, cell);
     return radio;
 }

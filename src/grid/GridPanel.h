@@ -35,6 +35,8 @@ QFont arial(int pixels);
 // A key for a button pressed all day (F9 to sell, Esc to leave a window): the caption stays as it
 // is and the tool tip names the key, as tills do.
 void assignKey(QAbstractButton* button, const QKeySequence& key);
+// The keys assigned to these buttons, for a line on the screen: "F2 – Sprawdź produkt   F3 – …".
+QString keyLegend(const QList<QAbstractButton*>& buttons);
 
 // The teal panel every window of the till is laid out on: a grid of equal cells in which each
 // control fills the cells it is given and no more, so a screen keeps its proportions at any
@@ -76,4 +78,5 @@ private:
     const int equalRows;
     const Regional& regional;
     int iconSize = 32;
+    QStyle* indicatorStyle = nullptr; // of the panel's radio buttons
 };

@@ -10,23 +10,20 @@
 
 namespace {
 
-struct Order {
-    qint64 id;
-    QDateTime bought;
-};
-
 // The database picks the article's orders through its index; the whole order list never
 // travels. The component is left without a filter, as its other users expect it.
-std::vector<Order> ordersOf(StoredProc& proc, const QString& code, const QString& articleName) {
+std::vector<EarlierPurchase> ordersOf(StoredProc& proc, const QString& code,
+                                      const QString& articleName) {
     proc.close();
     proc.setParam("I_ODWO_ID", strToInt(code));
     proc.setParam("I_NAME", articleName);
     proc.open();
     const int id = proc.column("ORDER_ID_TO_RETURN");
+    const int buyer = proc.column("USER_ID_TO_RETURN");
     const int date = proc.column("DATE_TO_RETURN");
-    std::vector<Order> orders;
+    std::vector<EarlierPurchase> orders;
     readListRows(proc, "COUNT_WORKER_ORDERS_TO_RETURN", [&](StoredProc& p) {
-        orders.push_back({p.asInteger(id), p.asDateTime(date)});
+        orders.push_back({p.asInteger(id), p.asString(buyer), p.asDateTime(date)});
     });
     proc.close();
     proc.clearParams();
@@ -35,31 +32,33 @@ std::vector<Order> ordersOf(StoredProc& proc, const QString& code, const QString
 
 bool isStillThere(StoredProc& proc, qint64 orderId, const QString& code,
                   const QString& articleName) {
-    const std::vector<Order> orders = ordersOf(proc, code, articleName);
+    const std::vector<EarlierPurchase> orders = ordersOf(proc, code, articleName);
     return std::any_of(orders.begin(), orders.end(),
-                       [&](const Order& o) { return o.id == orderId; });
+                       [&](const EarlierPurchase& o) { return o.orderId == orderId; });
 }
 
 } // namespace
 
-std::vector<qint64> latestPurchases(StoredProc& ibcspGetWorkersOrdersID, const QString& code,
-                                    const QString& articleName) {
-    const std::vector<Order> orders = ordersOf(ibcspGetWorkersOrdersID, code, articleName);
+std::vector<EarlierPurchase> latestPurchases(StoredProc& ibcspGetWorkersOrdersID,
+                                             const QString& code, const QString& articleName) {
+    const std::vector<EarlierPurchase> orders =
+        ordersOf(ibcspGetWorkersOrdersID, code, articleName);
     QDateTime latest;
-    for (const Order& o : orders)
+    for (const EarlierPurchase& o : orders)
         if (!latest.isValid() || o.bought > latest)
             latest = o.bought;
-    std::vector<qint64> ids;
-    for (const Order& o : orders)
+    std::vector<EarlierPurchase> found;
+    for (const EarlierPurchase& o : orders)
         if (o.bought == latest)
-            ids.push_back(o.id);
-    return ids;
+            found.push_back(o);
+    return found;
 }
 
-bool rollBackPurchases(DbComponents& db, const std::vector<qint64>& orderIds, const QString& code,
-                       const QString& articleName) {
+bool rollBackPurchases(DbComponents& db, const std::vector<EarlierPurchase>& purchases,
+                       const QString& code, const QString& articleName) {
     StoredProc& undo = db.ibcspRollbackWorkerPurchase;
-    for (const qint64 orderId : orderIds) {
+    for (const EarlierPurchase& purchase : purchases) {
+        const qint64 orderId = purchase.orderId;
         undo.setParam("I_NAME", articleName);
         undo.setParam("I_ORDER_ID", orderId);
         undo.setParam("I_ODWO_ID", strToInt(code));

@@ -34,13 +34,28 @@ public:
     Dialogs& operator=(const Dialogs&) = delete;
     virtual ~Dialogs() = default;
 
-    // A yes/no question with the given button captions (first on Yes, second on No);
-    // answers 6 (Yes), 7 (No) or 2 (closed from the title bar). See MyMessageDialog.
-    virtual int myMessageDialog(const QString& msg, const QStringList& captions) = 0;
+    // A yes/no question with its button captions (first on Yes, second on No) and what the
+    // cashier checks before answering, shown under it.
+    struct Question {
+        QString text;
+        QStringList captions;
+        QString details;
+        // Enter answers No: for the question whose Yes undoes another worker's purchase, which
+        // a reflexive Enter must never do.
+        bool enterSaysNo = false;
+    };
+    // Answers 6 (Yes), 7 (No) or 2 (closed from the title bar). See MyMessageDialog.
+    virtual int ask(const Question& question) = 0;
+    int myMessageDialog(const QString& msg, const QStringList& captions) {
+        return ask({msg, captions, {}, false});
+    }
     // The till's yes/no question: "TAK" and "NIE"; true only for "TAK".
-    bool confirmed(const QString& question) {
-        return myMessageDialog(question, {QStringLiteral("TAK"), QStringLiteral("NIE")}) ==
-               ModalResult::Yes;
+    bool confirmed(const QString& question, const QString& details = {}) {
+        return ask({question, yesNo(), details, false}) == ModalResult::Yes;
+    }
+    // The same, with "NIE" on Enter.
+    bool confirmedDeliberately(const QString& question, const QString& details) {
+        return ask({question, yesNo(), details, true}) == ModalResult::Yes;
     }
 
     // A plain notice with a single OK button, centred on the screen.
@@ -78,5 +93,7 @@ public:
     virtual void printPreview(const GridPrinter& report) = 0;
 
 private:
+    static QStringList yesNo() { return {QStringLiteral("TAK"), QStringLiteral("NIE")}; }
+
     std::function<bool(const std::exception&)> failureTeller;
 };

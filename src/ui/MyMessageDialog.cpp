@@ -114,7 +114,8 @@ QPushButton* addButton(QMessageBox& box, const ButtonKind& kind) {
 } // namespace
 
 int MyMessageDialog(const QString& Msg, MsgDlgType DlgType, MsgDlgButtons Buttons,
-                    const QStringList& Captions, QWidget* parent) {
+                    const QStringList& Captions, QWidget* parent,
+                    std::optional<MsgDlgBtn> DefaultButton) {
     MessageBox box(parent);
     box.setWindowTitle(standardTitle(DlgType));
     box.setIcon(standardIcon(DlgType));
@@ -136,7 +137,10 @@ int MyMessageDialog(const QString& Msg, MsgDlgType DlgType, MsgDlgButtons Button
                     return c.button;
         return nullptr;
     };
-    if (QPushButton* enter = firstOf({MsgDlgBtn::OK, MsgDlgBtn::Yes, MsgDlgBtn::Retry}))
+    QPushButton* enter = DefaultButton ? firstOf({*DefaultButton}) : nullptr;
+    if (!enter)
+        enter = firstOf({MsgDlgBtn::OK, MsgDlgBtn::Yes, MsgDlgBtn::Retry});
+    if (enter)
         box.setDefaultButton(enter);
     box.escape = firstOf({MsgDlgBtn::Cancel, MsgDlgBtn::No, MsgDlgBtn::OK});
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 // The kind of a message box; it chooses the icon and the window title.
@@ -49,7 +51,9 @@ enum : int {
 
 // Asks Msg in a standard message box whose buttons carry the caller's Captions, in the order the
 // buttons are laid out (fewer captions leave the rest standard, surplus ones are ignored).
-// Enter presses OK, else Yes, else Retry; Escape presses Cancel, else No, else OK; closing the
-// window from its title bar answers Cancel (2). The box is centred on the screen.
+// Enter presses DefaultButton when the caller names one of the box's buttons, otherwise OK, else
+// Yes, else Retry; Escape presses Cancel, else No, else OK; closing the window from its title bar
+// answers Cancel (2). The box is centred on the screen.
 int MyMessageDialog(const QString& Msg, MsgDlgType DlgType, MsgDlgButtons Buttons,
-                    const QStringList& Captions, QWidget* parent = nullptr);
+                    const QStringList& Captions, QWidget* parent = nullptr,
+                    std::optional<MsgDlgBtn> DefaultButton = std::nullopt);

@@ -121,9 +121,13 @@ void QtDialogs::setParentWidget(QWidget* parentWidget) {
     parent = parentWidget;
 }
 
-int QtDialogs::myMessageDialog(const QString& msg, const QStringList& captions) {
-    return MyMessageDialog(msg, MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No, captions,
-                           parent);
+int QtDialogs::ask(const Question& question) {
+    const QString text = question.details.isEmpty()
+                             ? question.text
+                             : question.text + QStringLiteral("\n\n") + question.details;
+    return MyMessageDialog(text, MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No,
+                           question.captions, parent,
+                           question.enterSaysNo ? MsgDlgBtn::No : MsgDlgBtn::Yes);
 }
 
 void QtDialogs::showMessage(const QString& text) {

@@ -14,7 +14,7 @@ public:
     // For a main window created after its dialogs.
     void setParentWidget(QWidget* parent);
 
-    int myMessageDialog(const QString& msg, const QStringList& captions) override;
+    int ask(const Question& question) override;
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;

@@ -334,7 +334,7 @@ TEST_F(SaleTabTest, APurchaseAnotherTillUndidFirstIsNotUndoneAgain) {
     till.dialogs.answerConfirm(ModalResult::Yes);
     till.dialogs.answerConfirm(ModalResult::Yes, [this] {
         const QString armchair = QStringLiteral("Fotel Bałtyk");
-        const std::vector<qint64> latest =
+        const std::vector<EarlierPurchase> latest =
             latestPurchases(reader.ibcspGetWorkersOrdersID, QStringLiteral("45020"), armchair);
         ASSERT_TRUE(rollBackPurchases(reader, latest, QStringLiteral("45020"), armchair));
     });

@@ -1,18 +1,29 @@
 #include "Till.h"
 
 #include "app/TillStart.h"
+#include "grid/GridPanel.h"
 #include "grid/GridView.h"
+#include "ui/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +31,7 @@ namespace {
 void expectButtonsInside(QWidget& window, const QString& where) {
     QCoreApplication::processEvents();
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(&window) || b->objectName().isEmpty())
+        if (b->window() != &window || !b->isVisibleTo(&window) || b->objectName().isEmpty())
             continue;
         const QRect inWindow(b->mapTo(&window, QPoint(0, 0)), b->size());
         EXPECT_TRUE(window.rect().contains(inWindow))
@@ -96,6 +107,126 @@ TEST(ScreenFitTest, FullScreenEveryButtonIsOnTheScreen) {
         pages->setCurrentIndex(tab);
         expectButtonsInside(till.window, QStringLiteral("full screen ") + pages->tabText(tab));
     }
+}
+
+// The smallest text a window shows now, with the name of the widget that shows it.
+std::pair<int, std::string> smallestText(QWidget& window) {
+    QCoreApplication::processEvents();
+    std::pair<int, std::string> smallest{INT_MAX, {}};
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* w : widgets) {
+        if (w->window() != &window || !w->isVisibleTo(&window))
+            continue;
+        const int pixels = QFontInfo(w->font()).pixelSize();
+        if (pixels < smallest.first)
+            smallest = {pixels, w->objectName().toStdString() + " " + w->metaObject()->className()};
+    }
+    return smallest;
+}
+
+// At a 1024x768 till (a panel takes 32 pixels) every window, on every tab, lies inside the
+// screen, frame included, and shows no text below 11 pixels.
+TEST(ScreenFitTest, EveryWindowIsReadableOnTheSmallestScreen) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    Till till;
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.window.fitInto(area);
+    till.window.show();
+    auto* pages = till.control<QTabWidget>(QStringLiteral("cxMainPageControl"));
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> windows;
+    for (int tab = 0; tab < pages->count() - 1; ++tab) // the last one asks to close
+        windows.push_back({pages->tabText(tab).toStdString(), [=, &till]() -> QWidget* {
+                               pages->setCurrentIndex(tab);
+                               return &till.window;
+                           }});
+    for (const char* name : {"fListOfWorkers", "fEditWorkerData"})
+        windows.push_back({name, [=, &till] {
+                               QWidget* window = till.control(QString::fromUtf8(name));
+                               window->show();
+                               return window;
+                           }});
+    for (const auto& [name, show] : windows) {
+        QWidget* window = show();
+        const auto [pixels, where] = smallestText(*window);
+        EXPECT_GE(pixels, 11) << name << ": " << where;
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << name;
+        if (window != &till.window)
+            window->hide();
+    }
+}
+
+// The mode's indicator, as painted at the designed size and on the smallest screen: as tall as
+// its caption's letters, white inside a black ring, with a black dot only when chosen.
+TEST(ScreenFitTest, TheChosenModeIsSeenAtArmsLength) {
+    for (const QRect& area : {QRect(0, 0, 1920, 1080), QRect(0, 0, 1024, 768 - 32)}) {
+        Till till;
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.dialogs.answerConfirm(ModalResult::No);
+        till.window.fitInto(area);
+        till.window.show();
+        auto* sale = till.control<QRadioButton>(QStringLiteral("SellRadioButton"));
+        auto* check = till.control<QRadioButton>(QStringLiteral("CheckProductRadioButton"));
+        sale->click();
+        QCoreApplication::processEvents();
+        for (QRadioButton* mode : {sale, check}) {
+            SCOPED_TRACE(mode->objectName().toStdString() + " at " + std::to_string(area.width()));
+            QStyleOptionButton option;
+            option.initFrom(mode);
+            const QRect indicator =
+                mode->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, mode);
+            EXPECT_GE(indicator.height(), mode->fontMetrics().capHeight());
+            const QImage painted = mode->grab().toImage();
+            const auto lightness = [&](double fx, double fy) {
+                return QColor(painted.pixel(indicator.x() + int(fx * indicator.width()),
+                                            indicator.y() + int(fy * indicator.height())))
+                    .lightness();
+            };
+            EXPECT_LT(lightness(0.5, 0.02), 80);  // the ring
+            EXPECT_GT(lightness(0.5, 0.18), 230); // white inside it
+            if (mode->isChecked())
+                EXPECT_LT(lightness(0.5, 0.5), 50);
+            else
+                EXPECT_GT(lightness(0.5, 0.5), 230);
+        }
+    }
+}
+
+// A window manager frames and places a window after it is shown: one made to fill the screen
+// comes back inside it, frame included.
+TEST(ScreenFitTest, AFilledWindowPlacedPartlyOffTheScreenComesBack) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    Till till;
+    till.window.fitInto(area);
+    QWidget* list = till.control(QStringLiteral("fListOfWorkers"));
+    list->show();
+    list->move(3, 40);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(list->frameGeometry()); }))
+        << list->frameGeometry().y() << "+" << list->frameGeometry().height();
+}
+
+// A window too large for the screen even at the smallest readable text keeps that text and
+// scrolls, inside the screen.
+TEST(ScreenFitTest, WhatCannotFitAtReadableSizeScrolls) {
+    const QRect area(0, 0, 1024, 768 - 32);
+    QWidget window;
+    auto* rows = new QVBoxLayout(&window);
+    for (int i = 0; i < 40; ++i) {
+        auto* line = new QLabel(QStringLiteral("Wiersz %1").arg(i), &window);
+        line->setFont(tahoma(12));
+        line->setMinimumHeight(30);
+        rows->addWidget(line);
+    }
+    window.resize(1100, 1300);
+    EXPECT_TRUE(fitIntoScreenArea(window, area));
+    window.show();
+    const auto [pixels, where] = smallestText(window);
+    EXPECT_GE(pixels, 11) << where;
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 TEST(ScreenFitTest, AWindowThatFitsKeepsItsSize) {

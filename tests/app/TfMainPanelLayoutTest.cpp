@@ -45,7 +45,7 @@ const Control controls[] = {
      "GridView",
      "",
      {text("NAZWA", 435), text("ETYKIETA", 340), text("ILOŚĆ_Z_BAZY", 153),
-      text("ILOŚĆ_DO_SPRZEDANIA", 226)}},
+      text("ILOŚĆ_DO_SPRZEDANIA", 226), number("CENA_Z_VAT", 143), number("WARTOŚĆ_Z_VAT", 160)}},
     {"cxSummaryGridDBTableView2",
      "GridView",
      "",
@@ -57,6 +57,12 @@ const Control controls[] = {
     {"GenerateReportForSellButton", "QPushButton", "Wygeneruj oświadczenie"},
     {"ChangeAmountOfChoosenProductToSellButton", "QPushButton", "Zmień ilość do sprzedania"},
     {"FinalizeSellButton", "QPushButton", "Sprzedaj wybrane artykuły"},
+    {"cxBuyerLabel", "QLabel", ""},
+    {"cxSaleTotalsLabel", "QLabel", "Razem: 0 szt. za 0,00\u00a0zł"},
+    {"cxKeyLegendLabel", "QLabel",
+     "F2 – Sprawdź produkt   F3 – Sprzedaż   F4 – Szukaj pracownika   F9 – Sprzedaj wybrane "
+     "artykuły   Esc – zamknij listę pracowników lub edycję danych\nW koszyku: Delete – usuń "
+     "pozycję, Enter lub cyfra – zmień ilość"},
 
     {"cxReportForSellsTabSheet", "QWidget", "Raport sprzedaży"},
     {"gpReportForSellsPanel", "GridPanel", ""},

@@ -79,11 +79,21 @@ protected:
     DbComponents c{Regional::polish()};
 };
 
+std::vector<qint64> idsOf(const std::vector<EarlierPurchase>& purchases) {
+    std::vector<qint64> ids;
+    for (const EarlierPurchase& p : purchases)
+        ids.push_back(p.orderId);
+    return ids;
+}
+
 // The pouffe's later order and the other product's are no concern of the chair; of the chair's
 // own, only the very latest goes, though another one is of the same second.
 TEST_F(EarlierPurchasesTest, OnlyTheLatestOrderOfThisArticleIsUndone) {
-    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
-    EXPECT_EQ(latest, std::vector<qint64>{13});
+    const std::vector<EarlierPurchase> latest =
+        latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    ASSERT_EQ(idsOf(latest), std::vector<qint64>{13});
+    EXPECT_EQ(latest[0].buyerId, QStringLiteral("1002"));
+    EXPECT_EQ(latest[0].bought, QDateTime(QDate(2026, 11, 5), QTime(10, 0, 0, 456)));
     EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Fotel"));
     EXPECT_EQ(orderIds(), (QStringList{"11", "12", "14", "15"}));
     EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 3", "Puf = 0"}));
@@ -93,14 +103,16 @@ TEST_F(EarlierPurchasesTest, OnlyTheLatestOrderOfThisArticleIsUndone) {
 TEST_F(EarlierPurchasesTest, OrdersOfTheSameMomentAreAllUndone) {
     db.exec(QStringLiteral("UPDATE ORDERS SET ORDER_DATE = '2026-11-05 10:00:00.4560' "
                            "WHERE ID = 12;"));
-    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
-    EXPECT_EQ(latest, (std::vector<qint64>{12, 13}));
+    const std::vector<EarlierPurchase> latest =
+        latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    EXPECT_EQ(idsOf(latest), (std::vector<qint64>{12, 13}));
     EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Fotel"));
     EXPECT_EQ(stockOf("700"), (QStringList{"Fotel = 5", "Puf = 0"}));
 }
 
 TEST_F(EarlierPurchasesTest, NoEarlierPurchaseUndoesNothing) {
-    const std::vector<qint64> latest = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Krzesło");
+    const std::vector<EarlierPurchase> latest =
+        latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Krzesło");
     EXPECT_TRUE(latest.empty());
     EXPECT_TRUE(rollBackPurchases(c, latest, "700", "Krzesło"));
     EXPECT_EQ(orderIds().size(), 5);
@@ -111,10 +123,11 @@ TEST_F(EarlierPurchasesTest, NoEarlierPurchaseUndoesNothing) {
 TEST_F(EarlierPurchasesTest, ThePurchaseUndoneByAnotherTillIsNotUndoneAgain) {
     DbComponents other{Regional::polish()};
     other.ibcdbTRALEX.open(db.settings());
-    const std::vector<qint64> mine = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
-    const std::vector<qint64> theirs =
+    const std::vector<EarlierPurchase> mine =
+        latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    const std::vector<EarlierPurchase> theirs =
         latestPurchases(other.ibcspGetWorkersOrdersID, "700", "Fotel");
-    ASSERT_EQ(mine, theirs);
+    ASSERT_EQ(idsOf(mine), idsOf(theirs));
 
     EXPECT_TRUE(rollBackPurchases(other, theirs, "700", "Fotel"));
     EXPECT_FALSE(rollBackPurchases(c, mine, "700", "Fotel"));
@@ -128,7 +141,8 @@ TEST_F(EarlierPurchasesTest, ThePurchaseUndoneByAnotherTillIsNotUndoneAgain) {
 TEST_F(EarlierPurchasesTest, AnUndoWaitingForAnotherTillsUndoChangesNothing) {
     DbComponents other{Regional::polish()};
     other.ibcdbTRALEX.open(db.settings());
-    const std::vector<qint64> mine = latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
+    const std::vector<EarlierPurchase> mine =
+        latestPurchases(c.ibcspGetWorkersOrdersID, "700", "Fotel");
     other.ibcdbTRALEX.executeSql(other.ibctOnlySave.handle(),
                                  "EXECUTE PROCEDURE ROLLBACK_WORKER_PURCHASE(13, 700, 'Fotel')");
     ASSERT_EQ(lockWaits(), 0);

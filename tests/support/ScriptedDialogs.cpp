@@ -61,8 +61,9 @@ QStringList ScriptedDialogs::errors() const {
     return texts(Kind::Error);
 }
 
-int ScriptedDialogs::myMessageDialog(const QString& msg, const QStringList& captions) {
-    log.append({Kind::Confirm, msg, {}, captions, {}});
+int ScriptedDialogs::ask(const Question& question) {
+    log.append({Kind::Confirm, question.text, {}, question.captions, {}});
+    asked.append(question);
     const std::optional<Answer> a = next(Kind::Confirm);
     if (a && a->meanwhile)
         a->meanwhile();

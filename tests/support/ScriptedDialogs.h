@@ -43,7 +43,10 @@ public:
     QStringList errors() const;
     const QList<Shown>& dialogs() const { return log; }
 
-    int myMessageDialog(const QString& msg, const QStringList& captions) override;
+    // Every question as it was asked, with its details and the answer Enter gives.
+    const QList<Question>& questions() const { return asked; }
+
+    int ask(const Question& question) override;
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     QString inputBox(const QString& caption, const QString& prompt) override;
@@ -66,4 +69,5 @@ private:
     std::deque<Answer> answers;
     int stopAt = -1;
     QList<Shown> log;
+    QList<Question> asked;
 };

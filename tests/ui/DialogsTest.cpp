@@ -133,6 +133,21 @@ TEST(QtDialogsTest, EscapeOnAProgressWindowStopsTheWorkAsPrzerwijDoes) {
     }
 }
 
+// A question whose "TAK" undoes another worker's purchase: two reflexive Enters answer "NIE",
+// and what it would undo is shown under it.
+TEST(QtDialogsTest, ADeliberateQuestionAnswersNoOnEnterAndShowsItsDetails) {
+    QtDialogs dialogs;
+    for (int enter = 0; enter < 2; ++enter) {
+        whenShown<QMessageBox>([](QMessageBox& box) {
+            EXPECT_EQ(box.text(), QStringLiteral("Czy cofnąć?\n\nArtykuł: Fotel"));
+            EXPECT_EQ(box.defaultButton()->text(), QStringLiteral("NIE"));
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        EXPECT_FALSE(dialogs.confirmedDeliberately(QStringLiteral("Czy cofnąć?"),
+                                                   QStringLiteral("Artykuł: Fotel")));
+    }
+}
+
 TEST(QtDialogsTest, FileDialogGivesTheChosenFileOrTheEmptyText) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("artykuly.csv"));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -21,7 +22,8 @@ using Act = std::function<void(QMessageBox&)>;
 
 // Shows the real dialog and runs `act` on it as soon as it is up.
 int ask(MsgDlgButtons buttons, const QStringList& captions, const Act& act,
-        MsgDlgType type = MsgDlgType::Confirmation, QWidget* parent = nullptr) {
+        MsgDlgType type = MsgDlgType::Confirmation, QWidget* parent = nullptr,
+        std::optional<MsgDlgBtn> enterOn = std::nullopt) {
     QTimer::singleShot(0, [act] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
@@ -34,7 +36,8 @@ int ask(MsgDlgButtons buttons, const QStringList& captions, const Act& act,
             box->done(0);
         }
     });
-    return MyMessageDialog(QStringLiteral("Czy na pewno?"), type, buttons, captions, parent);
+    return MyMessageDialog(QStringLiteral("Czy na pewno?"), type, buttons, captions, parent,
+                           enterOn);
 }
 
 void press(QMessageBox& box, Qt::Key key) {
@@ -63,6 +66,7 @@ TEST(MyMessageDialogTest, KeysAndTitleBarCloseGiveTheirResults) {
         MsgDlgButtons buttons;
         Act act;
         int result;
+        std::optional<MsgDlgBtn> enterOn = std::nullopt;
     };
     const Act enter = [](QMessageBox& b) { press(b, Qt::Key_Return); };
     const Act escape = [](QMessageBox& b) { press(b, Qt::Key_Escape); };
@@ -84,9 +88,15 @@ TEST(MyMessageDialogTest, KeysAndTitleBarCloseGiveTheirResults) {
              closeFromTitleBar(b);
          },
          ModalResult::Cancel},
+        {"Enter on the No the caller chose", yesNo, enter, ModalResult::No, MsgDlgBtn::No},
+        {"Escape with Enter on No", yesNo, escape, ModalResult::No, MsgDlgBtn::No},
+        {"Enter on Yes when the chosen button is not there", yesNo, enter, ModalResult::Yes,
+         MsgDlgBtn::Retry},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ask(c.buttons, takNie, c.act), c.result) << c.name;
+        EXPECT_EQ(ask(c.buttons, takNie, c.act, MsgDlgType::Confirmation, nullptr, c.enterOn),
+                  c.result)
+            << c.name;
 }
 
 TEST(MyMessageDialogTest, ButtonsComeInFixedOrderWithTheirResults) {
