@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QCollator>
 #include <QString>
 #include <QStringEncoder>
 
@@ -29,6 +30,19 @@ public:
     QByteArrayView utf8(int row) const;
     QString text(int row) const { return QString::fromUtf8(utf8(row)); }
 
+    // The place of the row's text among the column's distinct texts in the collator's order
+    // (texts the collator finds equal share a place). The distinct texts are ranked once, when
+    // the first rank is asked for after a new text came, so sorting a million rows compares two
+    // numbers, not two texts, and a column repeating a few thousand names collates only those.
+    std::uint32_t rank(int row, const QCollator& collator) const {
+        const std::uint32_t id = cells[static_cast<std::size_t>(row)];
+        if (id == 0)
+            return 0;
+        if (ranks.size() != ends.size())
+            rankTexts(collator);
+        return ranks[id];
+    }
+
 private:
     // The number a text is kept under; 0 is the empty text.
     std::uint32_t intern(QByteArrayView utf8);
@@ -36,13 +50,15 @@ private:
     std::uint32_t find(QByteArrayView utf8, std::size_t hash) const;
     void growBuckets();
     QByteArrayView value(std::uint32_t id) const;
+    void rankTexts(const QCollator& collator) const;
 
     std::vector<std::uint32_t> cells;   // the text number of every row
     std::vector<char> pool;             // every distinct text, one after the other
     std::vector<std::uint32_t> ends;    // where text n ends in the pool; ends[0] = 0 is ""
     std::vector<std::size_t> hashes;    // of text n, so the buckets grow without rehashing texts
     std::vector<std::uint32_t> buckets; // open addressing by hash; 0 is a free bucket
-    QByteArray scratch;                 // set()'s UTF-8, kept to spare an allocation a cell
+    mutable std::vector<std::uint32_t> ranks; // of text n; stale while shorter than `ends`
+    QByteArray scratch;                       // set()'s UTF-8, kept to spare an allocation a cell
     // The number of set()'s last text: rows written in turn often repeat it, and comparing the
     // bytes with it spares the look-up. Nothing of the caller's is kept, so a caller may pass a
     // view of a buffer it reuses for every row.
