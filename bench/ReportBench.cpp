@@ -388,7 +388,7 @@ void PdfPreviewFirstPage(benchmark::State& state) {
         const long before = resetPeak();
         const GridPrinter report(tab.grid, dxcpPrintGridReportForSellsLink1());
         ReportPreview preview(
-            report, [](QWidget&) {}, [](const QString&) {});
+            report, [](QWidget&) {}, [](QWidget&) {});
         preview.show();
         QApplication::processEvents();
         pages = report.pageCount();
