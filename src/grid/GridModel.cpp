@@ -261,7 +261,7 @@ int GridModel::compareCells(int column, int a, int b) const {
     case GridColumn::Type::DateTime:
         return order(cells.stamps[ra], cells.stamps[rb]);
     }
-    return order(cells.texts.rank(a, collator), cells.texts.rank(b, collator));
+    return cells.texts.compare(a, b, collator);
 }
 
 void GridModel::beginUpdate() {

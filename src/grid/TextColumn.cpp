@@ -97,6 +97,18 @@ void TextColumn::growBuckets() {
     }
 }
 
+int TextColumn::compare(int a, int b, const QCollator& collator) const {
+    const std::uint32_t x = cells[static_cast<std::size_t>(a)],
+                        y = cells[static_cast<std::size_t>(b)];
+    if (x == y)
+        return 0;
+    if (ends.size() - ranks.size() > ranks.size() / 8)
+        rankTexts(collator);
+    if (x < ranks.size() && y < ranks.size())
+        return (ranks[y] < ranks[x]) - (ranks[x] < ranks[y]);
+    return collator.compare(QString::fromUtf8(value(x)), QString::fromUtf8(value(y)));
+}
+
 void TextColumn::rankTexts(const QCollator& collator) const {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(ends.size());

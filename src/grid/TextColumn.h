@@ -30,18 +30,13 @@ public:
     QByteArrayView utf8(int row) const;
     QString text(int row) const { return QString::fromUtf8(utf8(row)); }
 
-    // The place of the row's text among the column's distinct texts in the collator's order
-    // (texts the collator finds equal share a place). The distinct texts are ranked once, when
-    // the first rank is asked for after a new text came, so sorting a million rows compares two
-    // numbers, not two texts, and a column repeating a few thousand names collates only those.
-    std::uint32_t rank(int row, const QCollator& collator) const {
-        const std::uint32_t id = cells[static_cast<std::size_t>(row)];
-        if (id == 0)
-            return 0;
-        if (ranks.size() != ends.size())
-            rankTexts(collator);
-        return ranks[id];
-    }
+    // How row a's text compares with row b's in the collator's order (negative, zero or
+    // positive). The distinct texts are ranked with the collator all at once, so sorting a
+    // million rows compares two numbers, not two texts, and a column repeating a few thousand
+    // names collates only those. A text that came after the ranking is collated directly as
+    // long as such texts are few, so a sorted grid written cell by cell does not rank its
+    // column anew for every new text; when they are many, the column is ranked again.
+    int compare(int a, int b, const QCollator& collator) const;
 
 private:
     // The number a text is kept under; 0 is the empty text.
@@ -57,7 +52,7 @@ private:
     std::vector<std::uint32_t> ends;    // where text n ends in the pool; ends[0] = 0 is ""
     std::vector<std::size_t> hashes;    // of text n, so the buckets grow without rehashing texts
     std::vector<std::uint32_t> buckets; // open addressing by hash; 0 is a free bucket
-    mutable std::vector<std::uint32_t> ranks; // of text n; stale while shorter than `ends`
+    mutable std::vector<std::uint32_t> ranks; // of text n, for the texts there at the ranking
     QByteArray scratch;                       // set()'s UTF-8, kept to spare an allocation a cell
     // The number of set()'s last text: rows written in turn often repeat it, and comparing the
     // bytes with it spares the look-up. Nothing of the caller's is kept, so a caller may pass a

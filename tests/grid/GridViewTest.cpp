@@ -370,8 +370,9 @@ TEST(GridViewTest, ColumnsSortInPolishOrderByValueStablyWithEmptyCellsLast) {
     }
 
     // Texts the column has never held before take their places: refilled while sorted, and
-    // edited after.
+    // edited after (a few new texts among many are collated without ranking them all again).
     view.sortByColumn(surname, Qt::AscendingOrder);
+    QList<int> rowsOfZuk;
     {
         GridUpdate update(view.gridModel());
         view.clear();
@@ -380,12 +381,20 @@ TEST(GridViewTest, ColumnsSortInPolishOrderByValueStablyWithEmptyCellsLast) {
             view.setCell(r, surname, QString::fromUtf8(name));
             view.setCell(r, tag, QString::number(r));
         }
+        for (int n = 10; n < 30; ++n) { // below all the others, in the order written
+            const int r = view.appendRow();
+            view.setCell(r, surname, QStringLiteral("Żuk %1").arg(n));
+            view.setCell(r, tag, QString::number(r));
+            rowsOfZuk << r;
+        }
     }
-    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0}));
+    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0} + rowsOfZuk));
     view.setCell(3, surname, QStringLiteral("Śliwa"));
-    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0}));
+    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0} + rowsOfZuk));
     view.setCell(0, surname, QStringLiteral("Ambroży"));
-    EXPECT_EQ(shownTags(), (QList<int>{0, 2, 1, 5, 4, 3}));
+    EXPECT_EQ(shownTags(), (QList<int>{0, 2, 1, 5, 4, 3} + rowsOfZuk));
+    view.setCell(rowsOfZuk.constFirst(), surname, QStringLiteral("ćma"));
+    EXPECT_EQ(shownTags(), (QList<int>{0, 2, 6, 1, 5, 4, 3} + rowsOfZuk.mid(1)));
 }
 
 TEST(GridViewTest, ColumnsKeepTheirCaptionsAndGrowToShowCaptionsAndTexts) {
