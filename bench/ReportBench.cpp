@@ -32,6 +32,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include <unistd.h>
@@ -330,6 +331,8 @@ void CsvExport(benchmark::State& state) {
 }
 BENCHMARK(CsvExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Each row is put together in one reused buffer and goes to the file in one fwrite: the floor
+// pays for the bytes, not for a locked stdio call per byte.
 void BareCsvWrite(benchmark::State& state) {
     ReportTab tab(static_cast<int>(state.range(0)));
     tab.fill();
@@ -337,14 +340,19 @@ void BareCsvWrite(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(QStringLiteral("raport.csv")).toLocal8Bit();
     const QByteArray temporary = path + ".tmp";
-    auto quoted = [](std::FILE* file, QByteArrayView text) {
-        std::fputc('"', file);
-        for (const char c : text) {
-            if (c == '"')
-                std::fputc('"', file);
-            std::fputc(c, file);
+    std::string line;
+    auto quoted = [&line](QByteArrayView text) {
+        line += '"';
+        if (!text.contains('"')) {
+            line.append(text.data(), static_cast<std::size_t>(text.size()));
+        } else {
+            for (const char c : text) {
+                if (c == '"')
+                    line += '"';
+                line += c;
+            }
         }
-        std::fputc('"', file);
+        line += '"';
     };
     long bytes = 0;
     for (auto _ : state) {
@@ -353,22 +361,24 @@ void BareCsvWrite(benchmark::State& state) {
             state.SkipWithError("the file could not be made");
             break;
         }
-        std::fputs("\xEF\xBB\xBF", file);
+        line = "\xEF\xBB\xBF";
         for (int c = 0; c < grid.columnCount(); ++c) {
             if (c > 0)
-                std::fputc(';', file);
-            quoted(file, grid.columns()[c].caption.toUtf8());
+                line += ';';
+            quoted(grid.columns()[c].caption.toUtf8());
         }
+        std::fwrite(line.data(), 1, line.size(), file);
         for (int r = 0; r < grid.rowCount(); ++r) {
-            std::fputs("\r\n", file);
+            line = "\r\n";
             for (int c = 0; c < grid.columnCount(); ++c) {
                 if (c > 0)
-                    std::fputc(';', file);
+                    line += ';';
                 if (grid.columns()[c].type == GridColumn::Type::Float)
-                    std::fputs(grid.cellText(r, c).toUtf8().constData(), file);
+                    line += grid.cellText(r, c).toUtf8().constData();
                 else if (const QByteArrayView text = grid.textUtf8(r, c); !text.isEmpty())
-                    quoted(file, text);
+                    quoted(text);
             }
+            std::fwrite(line.data(), 1, line.size(), file);
         }
         bytes = std::ftell(file);
         if (std::fflush(file) != 0 || ::fsync(fileno(file)) != 0 || std::fclose(file) != 0 ||
@@ -390,7 +400,7 @@ void PdfPreviewFirstPage(benchmark::State& state) {
         const long before = resetPeak();
         const GridPrinter report(tab.grid, dxcpPrintGridReportForSellsLink1());
         ReportPreview preview(
-            report, [](QWidget&) {}, [](const QString&) {});
+            report, [](QWidget&) {}, [](QWidget&) {});
         preview.show();
         QApplication::processEvents();
         pages = report.pageCount();

@@ -32,7 +32,8 @@ std::invalid_argument notANumber(QStringView text) {
 
 GridModel::GridModel(const Regional& regional, QObject* parent)
     : QAbstractTableModel(parent)
-    , regional(&regional) {}
+    , regional(&regional)
+    , collator(regional.format().language) {}
 
 void GridModel::setColumns(const QList<GridColumn>& columns) {
     beginUpdate();
@@ -40,6 +41,12 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
     store = std::vector<Column>(static_cast<std::size_t>(cols.size()));
     rows = 0;
     endUpdate();
+}
+
+QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= rows || column < 0 || column >= cols.size())
+        return QModelIndex();
+    return createIndex(row, column);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -228,6 +235,35 @@ QVariant GridModel::cellValue(int row, int column) const {
     return cells.texts.isEmpty(row) ? QVariant() : QVariant(cells.texts.text(row));
 }
 
+bool GridModel::isEmptyCell(int row, int column) const {
+    const Column& cells = store[static_cast<std::size_t>(column)];
+    const auto r = static_cast<std::size_t>(row);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        break;
+    case GridColumn::Type::Float:
+        return std::isnan(cells.numbers[r]);
+    case GridColumn::Type::DateTime:
+        return cells.stamps[r] == emptyStamp;
+    }
+    return cells.texts.isEmpty(row);
+}
+
+int GridModel::compareCells(int column, int a, int b) const {
+    const auto order = [](auto x, auto y) { return (y < x) - (x < y); };
+    const Column& cells = store[static_cast<std::size_t>(column)];
+    const auto ra = static_cast<std::size_t>(a), rb = static_cast<std::size_t>(b);
+    switch (typeOf(column)) {
+    case GridColumn::Type::Text:
+        break;
+    case GridColumn::Type::Float:
+        return order(cells.numbers[ra], cells.numbers[rb]);
+    case GridColumn::Type::DateTime:
+        return order(cells.stamps[ra], cells.stamps[rb]);
+    }
+    return cells.texts.compare(a, b, collator);
+}
+
 void GridModel::beginUpdate() {
     if (updateDepth++ == 0)
         beginResetModel();
@@ -245,8 +281,6 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
-    case SortRole:
-        return sortValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
         if (isNumberColumn(index.column()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -284,16 +318,6 @@ void GridModel::changed(int row, int column) {
         const QModelIndex cell = index(row, column);
         emit dataChanged(cell, cell);
     }
-}
-
-// A date-time sorts by its number: making a QDateTime for each of the comparisons a sort of a
-// million rows makes would ask the system's time zone every time.
-QVariant GridModel::sortValue(int row, int column) const {
-    if (typeOf(column) != GridColumn::Type::DateTime)
-        return cellValue(row, column);
-    const qint64 stamp =
-        store[static_cast<std::size_t>(column)].stamps[static_cast<std::size_t>(row)];
-    return stamp == emptyStamp ? QVariant() : QVariant(stamp);
 }
 
 QString GridModel::displayText(int row, int column) const {

@@ -5,6 +5,7 @@
 #include "grid/TextColumn.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QList>
 #include <QVariant>
 
@@ -23,15 +24,16 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    // The cell's own value (double or text), so a sorting proxy orders numbers by value.
-    static constexpr int SortRole = Qt::UserRole;
-
     explicit GridModel(const Regional& regional = Regional::polish(), QObject* parent = nullptr);
 
     // Replaces the columns; the grid is emptied.
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return cols; }
 
+    // Checked without the two virtual calls of Qt's own: a sort of a million rows asks for
+    // forty million indexes.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 
@@ -65,6 +67,13 @@ public:
     // The stored value: QString, double, QDateTime, or invalid when the cell is empty.
     QVariant cellValue(int row, int column) const;
 
+    // For sorting, called for every comparison and so not checked for range: whether the cell
+    // is empty, and how row a's cell compares with row b's (negative, zero or positive), both
+    // holding a value. Texts follow the collation of the regional language (Ł after L, ś after
+    // s), numbers and date-times their value.
+    bool isEmptyCell(int row, int column) const;
+    int compareCells(int column, int a, int b) const;
+
     // Nested brackets are fine; only the outermost endUpdate() resets the views.
     void beginUpdate();
     void endUpdate();
@@ -89,9 +98,9 @@ private:
     GridColumn::Type typeOf(int column) const { return cols.at(column).type; }
     bool isNumberColumn(int column) const { return typeOf(column) == GridColumn::Type::Float; }
     QString displayText(int row, int column) const;
-    QVariant sortValue(int row, int column) const;
 
     const Regional* regional;
+    QCollator collator;
     QList<GridColumn> cols;
     std::vector<Column> store; // one per column
     int rows = 0;

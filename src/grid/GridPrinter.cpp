@@ -293,29 +293,37 @@ void GridPrinter::paintPage(QPainter& painter, int page, qreal dpi) const {
     painter.restore();
 }
 
-int GridPrinter::print(QPagedPaintDevice& device) const {
+int GridPrinter::print(QPagedPaintDevice& device, const PagePainted& painted) const {
     device.setPageLayout(pageLayout());
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error(
             QStringLiteral("Nie można wydrukować raportu %1").arg(printLink.title).toStdString());
     const int pages = pageCount();
-    for (int p = 0; p < pages; ++p) {
+    int p = 0;
+    while (p < pages) {
         if (p > 0)
             device.newPage();
         paintPage(painter, p, device.logicalDpiX());
+        ++p;
+        if (painted && !painted(p))
+            break;
     }
     painter.end();
-    return pages;
+    return p;
 }
 
-void GridPrinter::writePdf(const QString& path) const {
+bool GridPrinter::writePdf(const QString& path, const PagePainted& painted) const {
     SafeFileWriter file(path);
+    int pages = 0;
     {
         QPdfWriter writer(&file.device());
         writer.setTitle(printLink.title);
         writer.setCreator(QStringLiteral("Tarvik"));
-        print(writer);
+        pages = print(writer, painted);
     }
+    if (pages < pageCount())
+        return false; // the writer goes without a commit: the old file stays
     file.commit();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class GridView;
@@ -53,14 +54,19 @@ public:
     // per inch from its top left corner.
     void paintPage(QPainter& painter, int page, qreal dpi) const;
 
-    // Sets the device's page layout and paints every page onto it; returns the number of pages.
-    // Throws std::runtime_error when the device refuses to be painted on.
-    int print(QPagedPaintDevice& device) const;
+    // Told the number of pages painted so far after every page; false stops the painting.
+    using PagePainted = std::function<bool(int painted)>;
+
+    // Sets the device's page layout and paints every page onto it; returns the number of pages
+    // painted, fewer than pageCount() when `painted` stopped it. Throws std::runtime_error when
+    // the device refuses to be painted on.
+    int print(QPagedPaintDevice& device, const PagePainted& painted = {}) const;
 
     // Writes the report as a PDF document titled with the link's title, through SafeFileWriter:
-    // an existing file is replaced only once the new one is complete. Throws std::runtime_error
-    // with the system's reason when it cannot be written.
-    void writePdf(const QString& path) const;
+    // an existing file is replaced only once the new one is complete. False when `painted`
+    // stopped it: the old file, if any, stays as it was and nothing else is left behind. Throws
+    // std::runtime_error with the system's reason when it cannot be written.
+    bool writePdf(const QString& path, const PagePainted& painted = {}) const;
 
 private:
     class Layout;

@@ -2,9 +2,9 @@
 
 #include "grid/ColumnFit.h"
 #include "grid/GridHeader.h"
+#include "grid/GridSorter.h"
 
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,13 +21,11 @@ GridView::GridView(QWidget* parent, const Regional& regional)
     : QTableView(parent)
     , fitTimer(new QTimer(this))
     , grid(new GridModel(regional, this))
-    , sorter(new QSortFilterProxyModel(this)) {
+    , sorter(new GridSorter(*grid, this)) {
     auto* header = new GridHeader(this);
     header->setSectionsClickable(true);
     header->setHighlightSections(true);
     setHorizontalHeader(header);
-    sorter->setSourceModel(grid);
-    sorter->setSortRole(GridModel::SortRole);
     setModel(sorter);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);

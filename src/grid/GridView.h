@@ -7,13 +7,15 @@
 
 #include <vector>
 
-class QSortFilterProxyModel;
+class GridSorter;
 class QTimer;
 
 // An unbound grid: a table view whose rows the owning code writes itself through the operations
 // below (all addressed by data row and column position, whatever order the view shows). The
-// cashier may sort by clicking a column header; numbers sort by value. Nothing is sorted until
-// then, so a freshly filled grid shows its rows in the order they were written.
+// cashier may sort by clicking a column header (texts in Polish order, numbers and date-times
+// by value, empty cells last). Nothing is sorted until then, so a freshly filled grid shows its
+// rows in the order they were written; a grid refilled while sorted is sorted once, at the end
+// of the update.
 class GridView : public QTableView {
     Q_OBJECT
 
@@ -66,5 +68,5 @@ private:
     bool rowsGrown = false;  // some row may be higher than one line
     QTimer* fitTimer;
     GridModel* grid;
-    QSortFilterProxyModel* sorter;
+    GridSorter* sorter;
 };

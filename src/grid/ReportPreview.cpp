@@ -9,15 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace {
 
@@ -27,10 +23,9 @@ constexpr qreal paperWidthInch = 297 / 25.4, paperHeightInch = 210 / 25.4;
 } // namespace
 
 ReportPreview::ReportPreview(const GridPrinter& report, std::function<void(QWidget&)> savePdf,
-                             std::function<void(const QString&)> showError, QWidget* parent)
+                             std::function<void(QWidget&)> print, QWidget* parent)
     : QDialog(parent)
     , report(report)
-    , showError(std::move(showError))
     , scroller(new QScrollArea(this))
     , sheet(new QLabel)
     , pageBox(new QSpinBox) {
@@ -42,7 +37,7 @@ ReportPreview::ReportPreview(const GridPrinter& report, std::function<void(QWidg
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add("document-print", QStringLiteral("Drukuj"), "printAction", [this] { print(); });
+    add("document-print", QStringLiteral("Drukuj"), "printAction", [this, print] { print(*this); });
     add("document-save-as", QStringLiteral("Zapisz jako PDF"), "savePdfAction",
         [this, savePdf] { savePdf(*this); });
     tools->addSeparator();
@@ -130,20 +125,4 @@ void ReportPreview::render() {
 void ReportPreview::zoomBy(qreal factor) {
     zoom = std::clamp(zoom * factor, 0.25, 4.0);
     render();
-}
-
-void ReportPreview::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report.pageLayout());
-    printer.setDocName(report.link().title);
-    QPrintDialog chooser(&printer, this);
-    chooser.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (chooser.exec() != QDialog::Accepted)
-        return;
-    // This runs inside the preview's own event loop: an exception must not cross it.
-    try {
-        report.print(printer);
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
 }

@@ -11,16 +11,15 @@ class QSpinBox;
 
 // The print preview of a grid report, one page at a time: a page is painted only when it is
 // shown, so a report of thousands of pages opens as soon as it is laid out. From here the
-// report is printed ("Drukuj") or saved as a PDF ("Zapisz jako PDF", through `savePdf`).
-// Page Up/Page Down, Home/End and the tool bar move between pages; "+"/"-" zoom.
+// report is printed ("Drukuj", through `print`) or saved as a PDF ("Zapisz jako PDF", through
+// `savePdf`). Page Up/Page Down, Home/End and the tool bar move between pages; "+"/"-" zoom.
 class ReportPreview : public QDialog {
     Q_OBJECT
 
 public:
-    // `savePdf` is called with the preview as the parent of its file dialog; `showError` gets
-    // the reason when printing fails.
+    // Both are called with the preview as the parent of the windows they open.
     ReportPreview(const GridPrinter& report, std::function<void(QWidget&)> savePdf,
-                  std::function<void(const QString&)> showError, QWidget* parent = nullptr);
+                  std::function<void(QWidget&)> print, QWidget* parent = nullptr);
 
     int currentPage() const { return page; } // from 0
     void showPage(int page);
@@ -31,10 +30,8 @@ protected:
 private:
     void render();
     void zoomBy(qreal factor);
-    void print();
 
     const GridPrinter& report;
-    const std::function<void(const QString&)> showError;
     QScrollArea* scroller;
     QLabel* sheet;
     QSpinBox* pageBox;

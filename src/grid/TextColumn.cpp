@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@ void TextColumn::resize(int rows) {
         std::vector<std::uint32_t>().swap(ends);
         std::vector<std::size_t>().swap(hashes);
         std::vector<std::uint32_t>().swap(buckets);
+        std::vector<std::uint32_t>().swap(ranks);
         std::vector<std::uint32_t>().swap(cells);
     }
 }
@@ -92,5 +94,36 @@ void TextColumn::growBuckets() {
         while (buckets[s] != 0)
             s = (s + 1) & mask;
         buckets[s] = id;
+    }
+}
+
+int TextColumn::compare(int a, int b, const QCollator& collator) const {
+    const std::uint32_t x = cells[static_cast<std::size_t>(a)],
+                        y = cells[static_cast<std::size_t>(b)];
+    if (x == y)
+        return 0;
+    if (ends.size() - ranks.size() > ranks.size() / 8)
+        rankTexts(collator);
+    if (x < ranks.size() && y < ranks.size())
+        return (ranks[y] < ranks[x]) - (ranks[x] < ranks[y]);
+    return collator.compare(QString::fromUtf8(value(x)), QString::fromUtf8(value(y)));
+}
+
+void TextColumn::rankTexts(const QCollator& collator) const {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(ends.size());
+    for (std::uint32_t id = 0; id < ends.size(); ++id)
+        keys.push_back(collator.sortKey(QString::fromUtf8(value(id))));
+    std::vector<std::uint32_t> byKey(ends.size());
+    for (std::uint32_t id = 0; id < byKey.size(); ++id)
+        byKey[id] = id;
+    std::sort(byKey.begin(), byKey.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    ranks.assign(ends.size(), 0);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 1; i < byKey.size(); ++i) {
+        if (keys[byKey[i - 1]].compare(keys[byKey[i]]) < 0)
+            ++rank;
+        ranks[byKey[i]] = rank;
     }
 }

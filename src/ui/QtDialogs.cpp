@@ -16,6 +16,8 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QUrl>
@@ -46,9 +48,6 @@ bool viewerStarted(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// A modal progress window: the till stays painted and answers "Przerwij" while the work runs,
-// but nothing else can be started meanwhile. It shows itself only for work longer than a
-// moment, and is updated a few times a second, not on every step.
 // Escape stops the work as "Przerwij" does: a dialog's Escape would only hide the window while
 // the work ran on behind it.
 class StoppableProgressDialog : public QProgressDialog {
@@ -58,11 +57,16 @@ public:
     void reject() override { emit canceled(); }
 };
 
+// A modal progress window: the till stays painted and answers "Przerwij" while the work runs,
+// but nothing else can be started meanwhile. It shows itself only for work longer than a
+// moment, and is updated a few times a second, not on every step. `step` says how far the work
+// got, with %1 for the steps done and %2 for all of them.
 class ProgressWindow : public Progress {
 public:
-    ProgressWindow(const QString& text, int total, QWidget* parent)
+    ProgressWindow(const QString& text, const QString& step, int total, QWidget* parent)
         : window(text, QStringLiteral("Przerwij"), 0, total, parent)
         , text(text)
+        , step(step)
         , total(total) {
         window.setWindowTitle(text);
         window.setWindowModality(Qt::ApplicationModal);
@@ -75,8 +79,7 @@ public:
     bool advance(int done) override {
         if (shown.hasExpired(100) || done >= total) {
             shown.restart();
-            window.setLabelText(
-                QStringLiteral("%1\nPrzetworzono %2 z %3 wierszy").arg(text).arg(done).arg(total));
+            window.setLabelText(text + QLatin1Char('\n') + step.arg(done).arg(total));
             window.setValue(done); // also lets the window paint and take the click
             QCoreApplication::processEvents();
         }
@@ -85,7 +88,7 @@ public:
 
 private:
     StoppableProgressDialog window;
-    QString text;
+    QString text, step;
     int total;
     QElapsedTimer shown;
 };
@@ -108,10 +111,27 @@ private:
     static constexpr int modifiedColumn = 3; // of QFileSystemModel
 };
 
+// "1002 strony", "1005 stron", "1012 stron": as many pages as a long report has.
+QString pagesText(int pages) {
+    const int units = pages % 10, tens = pages % 100;
+    const bool few = units >= 2 && units <= 4 && (tens < 12 || tens > 14);
+    return QStringLiteral("%1 %2").arg(pages).arg(few ? QStringLiteral("strony")
+                                                      : QStringLiteral("stron"));
+}
+
 } // namespace
 
 std::unique_ptr<Progress> QtDialogs::progress(const QString& text, int total) {
-    return std::make_unique<ProgressWindow>(text, total, parent);
+    return std::make_unique<ProgressWindow>(text, QStringLiteral("Przetworzono %1 z %2 wierszy"),
+                                            total, parent);
+}
+
+// Saving or printing a report of many thousands of pages takes minutes and, printed, a pile of
+// paper: the cashier hears how many pages it is before it starts.
+bool QtDialogs::longReportConfirmed(const GridPrinter& report, const QString& question) {
+    const int pages = report.pageCount();
+    return pages <= longReportPages ||
+           confirmed(QStringLiteral("Raport ma %1. %2").arg(pagesText(pages), question));
 }
 
 QtDialogs::QtDialogs(QWidget* parent)
@@ -165,12 +185,14 @@ void QtDialogs::printPreview(const GridPrinter& report) {
         const WaitCursor busy;
         preview = std::make_unique<ReportPreview>(
             report, [this, &report](QWidget& over) { savePdf(report, over); },
-            [this](const QString& reason) { showError(reason); }, parent);
+            [this, &report](QWidget& over) { print(report, over); }, parent);
     }
     preview->exec();
 }
 
 void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
+    if (!longReportConfirmed(report, QStringLiteral("Zapisać go jako PDF?")))
+        return;
     QFileDialog chooser(
         &preview, QStringLiteral("Zapisz raport jako PDF"),
         QDir::current().filePath(safeFileName(report.link().title, QStringLiteral(".pdf"))),
@@ -182,8 +204,12 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
         return;
     const QString path = chooser.selectedFiles().constFirst();
     try {
+        ProgressWindow progress(QStringLiteral("Zapisywanie raportu do PDF"),
+                                QStringLiteral("Zapisano stronę %1 z %2"), report.pageCount(),
+                                &preview);
         const WaitCursor busy;
-        report.writePdf(path);
+        if (!report.writePdf(path, [&progress](int page) { return progress.advance(page); }))
+            return; // stopped: the file is as it was
         tillLog::write(QStringLiteral("EXPORT"), QStringLiteral("PDF %1").arg(path));
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
@@ -193,4 +219,32 @@ void QtDialogs::savePdf(const GridPrinter& report, QWidget& preview) {
         showMessage(QStringLiteral("Raport zapisano w pliku:\r\n%1\r\nNie znaleziono programu do "
                                    "wyświetlania plików PDF, więc plik nie został otwarty.")
                         .arg(QDir::toNativeSeparators(path)));
+}
+
+void QtDialogs::print(const GridPrinter& report, QWidget& preview) {
+    if (!longReportConfirmed(report, QStringLiteral("Wydrukować go?")))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.pageLayout());
+    printer.setDocName(report.link().title);
+    QPrintDialog chooser(&printer, &preview);
+    chooser.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    // This runs inside the preview's own event loop: an exception must not cross it.
+    try {
+        ProgressWindow progress(QStringLiteral("Drukowanie raportu"),
+                                QStringLiteral("Wydrukowano stronę %1 z %2"), report.pageCount(),
+                                &preview);
+        const WaitCursor busy;
+        // A stopped print is withdrawn, not sent to the printer half done.
+        report.print(printer, [&](int page) {
+            if (progress.advance(page))
+                return true;
+            printer.abort();
+            return false;
+        });
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }

@@ -22,10 +22,20 @@ public:
     std::unique_ptr<Progress> progress(const QString& text, int total) override;
     void printPreview(const GridPrinter& report) override;
 
+    // A report of more pages than this asks before it is saved or printed.
+    static constexpr int longReportPages = 1000;
+
 private:
-    // The preview's "save as PDF": asks where, writes the document and opens it; where no PDF
-    // viewer can be started, says where the document went.
+    // The preview's "save as PDF": asks where, writes the document page by page with its
+    // progress shown and "Przerwij" at hand, and opens it; where no PDF viewer can be started,
+    // says where the document went. A stopped save leaves the chosen file as it was.
     void savePdf(const GridPrinter& report, QWidget& preview);
+    // The preview's "print": asks for the printer and prints page by page in the same way; a
+    // stopped print is withdrawn.
+    void print(const GridPrinter& report, QWidget& preview);
+    // True when the report is short, or the cashier answered "TAK" to `question` after hearing
+    // the number of pages.
+    bool longReportConfirmed(const GridPrinter& report, const QString& question);
 
     QPointer<QWidget> parent;
 };

@@ -309,6 +309,94 @@ TEST(GridViewTest, FocusedRowIsTheDataRowWhateverTheSortOrder) {
     EXPECT_EQ(view.focusedRow(), 3);
 }
 
+// The order a Polish cashier expects: Ą after A, Ł after L, Ś after S, Ż after Z, lower case
+// before capitals of the same letters, equal keys in the order written, empty cells at the
+// bottom whichever way the column is sorted.
+TEST(GridViewTest, ColumnsSortInPolishOrderByValueStablyWithEmptyCellsLast) {
+    GridView view;
+    view.setColumns({{QStringLiteral("NAZWISKO")},
+                     {QStringLiteral("DATA ZAKUPU"), 0, GridColumn::Type::DateTime},
+                     {QStringLiteral("CENA_Z_VAT"), 0, GridColumn::Type::Float},
+                     {QStringLiteral("WIERSZ")}});
+    constexpr int surname = 0, bought = 1, price = 2, tag = 3;
+    struct Row {
+        const char* surname;
+        QDate day;
+        const char* price;
+    };
+    const Row rows[] = {
+        {"Żak", QDate(2021, 3, 1), "-5"},     {"Zieliński", QDate(), "10"},
+        {"Lis", QDate(2020, 1, 2), "2,5"},    {"ŁUKASZ", QDate(2019, 12, 31), ""},
+        {"Ślusarz", QDate(2020, 1, 2), "10"}, {"", QDate(2022, 6, 30), "1000"},
+        {"łukasz", QDate(2020, 1, 1), "2,5"}, {"Sowa", QDate(), "-5,25"},
+        {"Łukasz", QDate(2021, 3, 1), "0"},   {"Ąbel", QDate(2018, 5, 5), "10"},
+        {"Lis", QDate(2020, 1, 2), ""},       {"Adam", QDate(2020, 1, 1), "99,99"},
+        {"Mazur", QDate(2024, 2, 29), "2,5"},
+    };
+    {
+        GridUpdate update(view.gridModel());
+        for (const Row& row : rows) {
+            const int r = view.appendRow();
+            view.setCell(r, surname, QString::fromUtf8(row.surname));
+            view.gridModel().setCell(r, bought, row.day, QTime(12, 0));
+            view.setCell(r, price, QString::fromUtf8(row.price));
+            view.setCell(r, tag, QString::number(r));
+        }
+    }
+    const auto shownTags = [&view] {
+        QList<int> order;
+        for (int r = 0; r < view.model()->rowCount(); ++r)
+            order << view.model()->index(r, tag).data().toInt();
+        return order;
+    };
+
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {surname, Qt::AscendingOrder, {11, 9, 2, 10, 6, 8, 3, 12, 7, 4, 1, 0, 5}},
+        {surname, Qt::DescendingOrder, {0, 1, 4, 7, 12, 3, 8, 6, 2, 10, 9, 11, 5}},
+        {bought, Qt::AscendingOrder, {9, 3, 6, 11, 2, 4, 10, 0, 8, 5, 12, 1, 7}},
+        {bought, Qt::DescendingOrder, {12, 5, 0, 8, 2, 4, 10, 6, 11, 3, 9, 1, 7}},
+        {price, Qt::AscendingOrder, {7, 0, 8, 2, 6, 12, 1, 4, 9, 11, 5, 3, 10}},
+        {price, Qt::DescendingOrder, {5, 11, 1, 4, 9, 2, 6, 12, 8, 0, 7, 3, 10}},
+        {-1, Qt::AscendingOrder, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, // as written
+    };
+    for (const Case& c : cases) {
+        view.horizontalHeader()->setSortIndicator(c.column, c.order); // as a click sorts
+        EXPECT_EQ(shownTags(), c.rows) << c.column << " " << c.order;
+    }
+
+    // Texts the column has never held before take their places: refilled while sorted, and
+    // edited after (a few new texts among many are collated without ranking them all again).
+    view.sortByColumn(surname, Qt::AscendingOrder);
+    QList<int> rowsOfZuk;
+    {
+        GridUpdate update(view.gridModel());
+        view.clear();
+        for (const char* name : {"Źrebiec", "Ćwik", "Cebula", "Zawada", "Łoś", "Lange"}) {
+            const int r = view.appendRow();
+            view.setCell(r, surname, QString::fromUtf8(name));
+            view.setCell(r, tag, QString::number(r));
+        }
+        for (int n = 10; n < 30; ++n) { // below all the others, in the order written
+            const int r = view.appendRow();
+            view.setCell(r, surname, QStringLiteral("Żuk %1").arg(n));
+            view.setCell(r, tag, QString::number(r));
+            rowsOfZuk << r;
+        }
+    }
+    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0} + rowsOfZuk));
+    view.setCell(3, surname, QStringLiteral("Śliwa"));
+    EXPECT_EQ(shownTags(), (QList<int>{2, 1, 5, 4, 3, 0} + rowsOfZuk));
+    view.setCell(0, surname, QStringLiteral("Ambroży"));
+    EXPECT_EQ(shownTags(), (QList<int>{0, 2, 1, 5, 4, 3} + rowsOfZuk));
+    view.setCell(rowsOfZuk.constFirst(), surname, QStringLiteral("ćma"));
+    EXPECT_EQ(shownTags(), (QList<int>{0, 2, 6, 1, 5, 4, 3} + rowsOfZuk.mid(1)));
+}
+
 TEST(GridViewTest, ColumnsKeepTheirCaptionsAndGrowToShowCaptionsAndTexts) {
     GridView view;
     view.setColumns(columns);

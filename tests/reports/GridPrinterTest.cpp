@@ -186,6 +186,40 @@ TEST_F(GridPrinterTest, AFullDiskLeavesTheEarlierPdfAndSaysWhy) {
               QStringList{QStringLiteral("raport.pdf")});
 }
 
+// "Przerwij" while a PDF is written: the page count told after every page, and the file the
+// cashier chose left exactly as it was, with nothing beside it.
+TEST_F(GridPrinterTest, AStoppedSaveLeavesTheEarlierPdfAndNothingElse) {
+    fillSalesGrid(grid, 3);
+    GridPrinter(grid, dxcpPrintGridReportForSellsLink1()).writePdf(pdf);
+    QFile earlierFile(pdf);
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    const QByteArray earlier = earlierFile.readAll();
+    earlierFile.close();
+
+    fillSalesGrid(grid, 100);
+    const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
+    ASSERT_GT(printer.pageCount(), 3);
+    QList<int> told;
+    EXPECT_FALSE(printer.writePdf(pdf, [&told](int painted) {
+        told << painted;
+        return painted < 2;
+    }));
+    EXPECT_EQ(told, (QList<int>{1, 2}));
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlierFile.readAll(), earlier);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("raport.pdf")});
+
+    told.clear();
+    EXPECT_TRUE(printer.writePdf(pdf, [&told](int painted) {
+        told << painted;
+        return true;
+    }));
+    EXPECT_EQ(told.size(), printer.pageCount());
+    EXPECT_EQ(told.constLast(), printer.pageCount());
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toInt(), printer.pageCount());
+}
+
 // Where the desktop would open a URL.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -240,7 +274,7 @@ TEST_F(GridPrinterTest, ThePreviewTurnsToAnyPageOfALongReport) {
     fillSalesGrid(grid, 400);
     const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
     ReportPreview preview(
-        printer, [](QWidget&) {}, [](const QString&) {});
+        printer, [](QWidget&) {}, [](QWidget&) {});
     const int pages = printer.pageCount();
     ASSERT_GT(pages, 5);
     auto* pageBox = preview.findChild<QSpinBox*>(QStringLiteral("pageBox"));

@@ -222,6 +222,40 @@ TEST(ScriptedDialogsTest, UnexpectedDialogsAndUnusedAnswersFailTheTest) {
 
 namespace {
 
+// A report of more than a thousand pages names its pages and waits for "TAK" before the file
+// is even chosen.
+TEST(QtDialogsTest, ALongReportAsksBeforeItIsSavedNamingItsPages) {
+    GridView grid;
+    grid.setColumns({{QStringLiteral("NAZWA")}});
+    for (int r = 0; r < 1002; ++r)
+        grid.setCell(grid.appendRow(), 0, QStringLiteral("Fotel"));
+    QFont oneRowAPage;
+    oneRowAPage.setPointSize(160);
+    const GridPrinter report(grid, {QStringLiteral("Raport"), QStringLiteral("Raport"),
+                                    QMarginsF(10, 10, 10, 10), oneRowAPage});
+    ASSERT_EQ(report.pageCount(), 1002);
+    QString asked;
+    bool chooserOpened = false;
+    whenShown<ReportPreview>([&](ReportPreview& preview) {
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            asked = box.text();
+            QTimer::singleShot(0, [&] {
+                if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    chooserOpened = true;
+                    chooser->reject();
+                }
+            });
+            QTest::keyClick(&box, Qt::Key_Escape); // "NIE"
+        });
+        preview.findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
+        preview.reject();
+    });
+    QtDialogs dialogs;
+    dialogs.printPreview(report);
+    EXPECT_EQ(asked, QStringLiteral("Raport ma 1002 strony. Zapisać go jako PDF?"));
+    EXPECT_FALSE(chooserOpened);
+}
+
 // Where no program can open PDF documents (none in this test's environment), the cashier is
 // told where the saved report is.
 TEST(QtDialogsTest, APdfSavedWithNoViewerSaysWhereItWent) {
@@ -241,12 +275,18 @@ TEST(QtDialogsTest, APdfSavedWithNoViewerSaysWhereItWent) {
             ASSERT_NE(chooser, nullptr);
             chooser->selectFile(pdf);
             QMetaObject::invokeMethod(chooser, "accept");
-            QTimer::singleShot(0, [&] {
+            // The save lets events through while it writes (its progress window takes them),
+            // so the notice is waited for.
+            auto* wait = new QTimer(chooser);
+            QObject::connect(wait, &QTimer::timeout, [&told, wait] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                ASSERT_NE(box, nullptr);
+                if (!box)
+                    return;
+                wait->stop();
                 told = box->text();
                 box->buttons().constFirst()->click();
             });
+            wait->start(10);
         });
         preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
         preview->reject();
