@@ -1,13 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "core/PolishLanguage.h"
+
 #include <QFileInfo>
 
 CommandLine::CommandLine()
-    // Our own help and version options: Qt's describe themselves in English.
-    : helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                 QStringLiteral("Pokazuje tę pomoc i kończy."))
-    , versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                    QStringLiteral("Pokazuje numer wersji i kończy."))
+    : helpOption(polishLanguage::helpOption())
+    , versionOption(polishLanguage::versionOption())
     , fullscreenOption(QStringLiteral("fullscreen"),
                        QStringLiteral("Okno kasy na całym ekranie, bez ramki (kiosk)."))
     , folderOption(

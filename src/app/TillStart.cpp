@@ -14,13 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTranslator>
 
 #include <cstdio>
 #include <stdexcept>
@@ -34,16 +31,6 @@ void refuseToStart(Dialogs& dialogs, const QString& reason) {
 }
 
 } // namespace
-
-bool speakPolish(QTranslator& qtTranslation) {
-    const QLocale polish(QLocale::Polish, QLocale::Poland);
-    QLocale::setDefault(polish);
-    if (!qtTranslation.load(polish, QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    QCoreApplication::installTranslator(&qtTranslation);
-    return true;
-}
 
 std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regional,
                                        const std::function<ConnectionSettings()>& loadSettings) {

@@ -6,16 +6,9 @@
 class Dialogs;
 class QLockFile;
 class QString;
-class QTranslator;
 class Regional;
 class TfMainPanel;
 struct ConnectionSettings;
-
-// The till speaks Polish whatever language the session has: the default locale (the date
-// pickers' calendar, the dates of the file dialog) and Qt's own buttons and dialogs through
-// `qtTranslation`, which must outlive the application. False when Qt's Polish translation is not
-// installed.
-bool speakPolish(QTranslator& qtTranslation);
 
 // Starting the till: the connection settings, the database file (the embedded default is created
 // on first start) and the main window, whose creation opens the connection. When any of them

@@ -5,6 +5,7 @@
 #include "app/TfMainPanel.h"
 #include "app/TillStart.h"
 #include "core/CoreDumps.h"
+#include "core/PolishLanguage.h"
 #include "core/Regional.h"
 #include "core/TerminationSignals.h"
 #include "core/TillLog.h"
@@ -39,7 +40,8 @@ std::optional<int> answeredWithoutScreen(int& argc, char** argv, CommandLine& co
     const QCoreApplication terminal(argc, argv);
     setApplicationNames();
     QTranslator qtTranslation;
-    speakPolish(qtTranslation); // the help is Polish, or Qt's own parts of it English at worst
+    polishLanguage::speak(
+        qtTranslation); // the help is Polish, or Qt's own parts of it English at worst
     switch (commandLine.parse(QCoreApplication::arguments())) {
     case CommandLine::Outcome::Help:
         std::printf("%s", commandLine.helpText().toLocal8Bit().constData());
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.tarvik.Tarvik"));
     QTranslator qtTranslation;
-    if (!speakPolish(qtTranslation))
+    if (!polishLanguage::speak(qtTranslation))
         std::fprintf(stderr, "Tarvik: brak polskiego tłumaczenia Qt (qtbase_pl)\n");
     // Questions, notices and input boxes are read at arm's length, like the rest of the till:
     // the buyer and the total of the last question above all.

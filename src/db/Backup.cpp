@@ -131,11 +131,10 @@ private:
 [[noreturn]] void explainBackup(const DbError& e, const ConnectionSettings& settings,
                                 const QString& file) {
     if (settings.embedded() && e.hasCode(isc_already_opened))
-        throw DbError(
+        throw e.explainedAs(
             QStringLiteral("Baza danych %1 jest otwarta w kasie Tarvik. Zamknij kasę (zakładka "
-                           "\"Zamknij aplikacje\") i spróbuj ponownie.\n%2")
-                .arg(settings.databasePath, e.message()),
-            e.codes(), e.sqlState());
+                           "\"Zamknij aplikacje\") i spróbuj ponownie.")
+                .arg(settings.databasePath));
     // (The embedded engine's file is made before the engine writes it: its failures are ours.)
     if (!settings.embedded() && e.hasCode(isc_gbak_open_bkup_error))
         throw e.explainedAs(QStringLiteral("Serwer bazy danych nie może zapisać kopii %1. Folder "

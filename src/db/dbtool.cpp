@@ -5,6 +5,7 @@
 
 #include "Version.h"
 #include "core/CoreDumps.h"
+#include "core/PolishLanguage.h"
 #include "core/Regional.h"
 #include "db/Backup.h"
 #include "db/ConnectionSettings.h"
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTranslator>
 
 #include <termios.h>
 
@@ -123,16 +125,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-dbtool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
 
+    QTranslator qtTranslation;
+    polishLanguage::speak(qtTranslation); // Qt's parts of the help and its errors
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Bazy danych kasy Tarvik."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption help = polishLanguage::helpOption();
+    const QCommandLineOption version = polishLanguage::versionOption();
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("create, setup-server: z danymi pokazowymi."));
     const QCommandLineOption buffered(
         QStringLiteral("buffered"),
         QStringLiteral("create: bez wymuszonego zapisu (tylko kopie testowe)."));
-    parser.addOptions({demo, buffered});
+    parser.addOptions({help, version, demo, buffered});
     parser.addPositionalArgument(QStringLiteral("polecenie"),
                                  QStringLiteral("create, migrate, backup, restore, setup-server"));
     if (!parser.parse(app.arguments())) {

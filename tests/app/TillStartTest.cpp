@@ -1,6 +1,7 @@
 #include "app/TillStart.h"
 
 #include "app/TfMainPanel.h"
+#include "core/PolishLanguage.h"
 #include "core/Regional.h"
 #include "db/ConnectionSettings.h"
 #include "support/QtPrinters.h"
@@ -103,7 +104,7 @@ TEST(TillStartTest, TheTillSpeaksPolishWhateverTheSessionsLanguage) {
     const QLocale session = QLocale();
     QLocale::setDefault(QLocale::c());
     QTranslator qtTranslation;
-    ASSERT_TRUE(speakPolish(qtTranslation));
+    ASSERT_TRUE(polishLanguage::speak(qtTranslation));
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().standaloneMonthName(12), QStringLiteral("grudzień"));
     EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("pon."));

@@ -137,6 +137,12 @@ TEST(BackupTest, ADatabaseATillHasOpenIsNotBackedUpAndTheMessageSaysWhy) {
                                                           "Tarvik. Zamknij kasę")
                                                .arg(database.path())))
             << e.what();
+        // One explanation, the engine's reason after it: not the general one of a busy file,
+        // which tells to start the program again.
+        EXPECT_FALSE(e.message().contains(QStringLiteral("uruchom program ponownie"))) << e.what();
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("\n\nPowód podany przez bazę danych: I/O error during \"lock\"")))
+            << e.what();
     }
     till.closeWriteChannel();
     till.waitForFinished();
