@@ -2,11 +2,13 @@
 // the same two results through the Firebird OO API, with 100,000 and with 1,000,000 orders
 // (5,000 workers, 20,000 products) in an embedded database; the joins against a plain hash
 // join; the CSV export of the filled grid against writing the same bytes through one buffered
-// file; the PDF preview's first page and the PDF saved from it. Peak memory is the process's
-// VmHWM: run one size alone (--benchmark_filter=AllSellsFill/1000000) to read the till's own
-// peak for it; the export and preview figures are peaks above the filled grid.
+// file; the PDF preview's first page, and the PDF saved from it against the same pages drawn
+// with plain QPainter::drawText. Peak memory is the process's VmHWM: run one size alone
+// (--benchmark_filter=AllSellsFill/1000000) to read the till's own peak for it; the export and
+// preview figures are peaks above the filled grid.
 
 #include "core/Regional.h"
+#include "core/SafeFileWriter.h"
 #include "db/DbComponents.h"
 #include "grid/GridPrinter.h"
 #include "grid/GridView.h"
@@ -23,6 +25,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -412,6 +416,12 @@ void PdfPreviewFirstPage(benchmark::State& state) {
 BENCHMARK(PdfPreviewFirstPage)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Saving the PDF from an open preview: every page painted from the layout the preview made.
+// Its floor paints the very same pages from the same layout onto a QPdfWriter the plain way,
+// as the preview paints the screen (each cell's frame with drawRect, each line of its text with
+// QPainter::drawText), through the same safe-save writer: the pair differs only in how a page
+// is painted. Run the pair alone and interleaved
+// (--benchmark_filter=PdfSave --benchmark_repetitions=3
+// --benchmark_enable_random_interleaving=true) and compare CPU time.
 void PdfSaveFromPreview(benchmark::State& state) {
     ReportTab tab(static_cast<int>(state.range(0)));
     tab.fill();
@@ -421,9 +431,38 @@ void PdfSaveFromPreview(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("raport.pdf"));
     for (auto _ : state)
         report.writePdf(path);
+    state.counters["pages"] = report.pageCount();
     state.counters["pdf_MiB"] = double(QFile(path).size()) / (1 << 20);
 }
 BENCHMARK(PdfSaveFromPreview)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PdfSaveDrawTextFloor(benchmark::State& state) {
+    ReportTab tab(static_cast<int>(state.range(0)));
+    tab.fill();
+    const GridPrinter report(tab.grid, dxcpPrintGridReportForSellsLink1());
+    report.pageCount();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raport.pdf"));
+    for (auto _ : state) {
+        SafeFileWriter file(path);
+        {
+            QPdfWriter writer(&file.device());
+            writer.setTitle(report.link().title);
+            writer.setCreator(QStringLiteral("Tarvik"));
+            writer.setPageLayout(report.pageLayout());
+            QPainter painter(&writer);
+            for (int p = 0; p < report.pageCount(); ++p) {
+                if (p > 0)
+                    writer.newPage();
+                report.paintPage(painter, p, writer.logicalDpiX());
+            }
+        }
+        file.commit();
+    }
+    state.counters["pages"] = report.pageCount();
+    state.counters["pdf_MiB"] = double(QFile(path).size()) / (1 << 20);
+}
+BENCHMARK(PdfSaveDrawTextFloor)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

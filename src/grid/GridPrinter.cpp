@@ -4,11 +4,14 @@
 #include "grid/DisplayedGrid.h"
 #include "grid/TextBreaking.h"
 
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -51,6 +54,143 @@ QString shownText(QString text) {
     return text;
 }
 
+// The two faces of a report's grid.
+enum class Face { Caption, Cell };
+
+// Draws a page's cell frames and lines of text as they come: each frame with its own
+// drawRect, each line with its own drawText. Fine for the screen, which shows one page at a
+// time.
+class CellPainter {
+public:
+    virtual ~CellPainter() = default;
+    // The frames of a page's cells: column edges `xs` by row edges `ys`, left to right and top
+    // to bottom.
+    virtual void frames(QPainter& painter, const std::vector<qreal>& xs,
+                        const std::vector<qreal>& ys) {
+        for (std::size_t r = 0; r + 1 < ys.size(); ++r)
+            for (std::size_t c = 0; c + 1 < xs.size(); ++c)
+                painter.drawRect(QRectF(QPointF(xs[c], ys[r]), QPointF(xs[c + 1], ys[r + 1])));
+    }
+    virtual void line(QPainter& painter, QPointF baseline, QStringView text, Face,
+                      const QFont& font) {
+        painter.setFont(font);
+        painter.drawText(baseline, text.toString());
+    }
+    // Every line of a row of the grid has been given.
+    virtual void endRow(QPainter&) {}
+};
+
+bool standsAlone(QChar::Script script) {
+    return script == QChar::Script_Common || script == QChar::Script_Latin ||
+           script == QChar::Script_Greek || script == QChar::Script_Cyrillic;
+}
+
+// A font's glyph and advance for each character, each asked of the font once.
+class GlyphTable {
+public:
+    explicit GlyphTable(const QFont& font)
+        : raw(QRawFont::fromFont(font)) {}
+
+    const QRawFont& font() const { return raw; }
+
+    // False for a character a glyph of its own would not show as drawText does: one the font
+    // lacks, a control or format character, a combining mark, half of a surrogate pair, or a
+    // letter of a script that is shaped or written from right to left.
+    bool lookUp(QChar c, quint32& index, qreal& advance) {
+        const char16_t u = c.unicode();
+        Glyph& g = u < latin.size() ? latin[u] : other[u];
+        if (g.advance < 0) {
+            int found = 1; // room for one glyph
+            if (c.isPrint() && !c.isMark() && standsAlone(c.script()) &&
+                raw.glyphIndexesForChars(&c, 1, &g.index, &found) && found == 1 && g.index != 0) {
+                QPointF a;
+                raw.advancesForGlyphIndexes(&g.index, &a, 1);
+                g.advance = a.x();
+            } else {
+                g = {0, 0};
+            }
+        }
+        index = g.index;
+        advance = g.advance;
+        return index != 0;
+    }
+
+private:
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = -1; // not yet asked
+    };
+    QRawFont raw;
+    std::array<Glyph, 0x180> latin; // Latin-1 and Latin Extended-A: every Polish letter
+    QHash<char16_t, Glyph> other;
+};
+
+// Draws a page for a paged device (a PDF, a printer): the frames in one call, and the lines of
+// a row as one glyph run per face, placed from glyphs and advances looked up once per
+// character. Qt's PDF engine writes a text object, a colour and a font for every text it is
+// given and shapes every text anew; a row at once saves both, and the glyphs and their places
+// come out as drawText would set them, the font being set glyph by glyph without kerning.
+class BatchedCellPainter final : public CellPainter {
+public:
+    BatchedCellPainter(const QFont& captionFont, const QFont& cellFont)
+        : faces{Run{GlyphTable(captionFont), {}, {}}, Run{GlyphTable(cellFont), {}, {}}} {}
+
+    // Each edge once, as one line across the whole grid: the same strokes as a frame per cell,
+    // in a seventh of the bytes.
+    void frames(QPainter& painter, const std::vector<qreal>& xs,
+                const std::vector<qreal>& ys) override {
+        lines.clear();
+        for (const qreal x : xs)
+            lines.emplace_back(x, ys.front(), x, ys.back());
+        for (const qreal y : ys)
+            lines.emplace_back(xs.front(), y, xs.back(), y);
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    }
+
+    void line(QPainter& painter, QPointF baseline, QStringView text, Face face,
+              const QFont& font) override {
+        Run& run = faces[static_cast<std::size_t>(face)];
+        const qsizetype start = run.glyphs.size();
+        qreal x = baseline.x();
+        for (const QChar c : text) {
+            quint32 index;
+            qreal advance;
+            if (!run.table.lookUp(c, index, advance)) {
+                run.glyphs.resize(start);
+                run.positions.resize(start);
+                CellPainter::line(painter, baseline, text, face, font);
+                return;
+            }
+            run.glyphs.append(index);
+            run.positions.append(QPointF(x, baseline.y()));
+            x += advance;
+        }
+    }
+
+    void endRow(QPainter& painter) override {
+        for (Run& run : faces) {
+            if (run.glyphs.isEmpty())
+                continue;
+            QGlyphRun glyphs;
+            glyphs.setRawFont(run.table.font());
+            glyphs.setGlyphIndexes(run.glyphs);
+            glyphs.setPositions(run.positions);
+            painter.drawGlyphRun(QPointF(), glyphs);
+            run.glyphs.clear();
+            run.positions.clear();
+        }
+    }
+
+private:
+    struct Run {
+        GlyphTable table;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::array<Run, 2> faces; // by Face
+    std::vector<QLineF> lines;
+};
+
 } // namespace
 
 // The report cut into pages, in layout dots on the whole sheet. Made once: every cell is
@@ -61,7 +201,9 @@ public:
     Layout(const GridView& grid, const PrintLink& link);
 
     int count() const { return static_cast<int>(firstRow.size()) - 1; }
-    void paint(QPainter& painter, int page) const;
+    void paint(QPainter& painter, int page, CellPainter& cells) const;
+    const QFont& captionFace() const { return captionFont; }
+    const QFont& cellFace() const { return cellFont; }
 
 private:
     qreal columnWidth(int c) const { return columnLeft[c + 1] - columnLeft[c]; }
@@ -81,8 +223,8 @@ private:
     int linesOf(const QString& text, float width, int c, const TextWidths& widths) const;
     void layOutPages();
     void paintBands(QPainter& painter, int page) const;
-    void paintText(QPainter& painter, const QString& text, float width, const QRectF& cell,
-                   bool right, const QFont& font, const TextWidths& widths) const;
+    void paintText(QPainter& painter, CellPainter& cells, const QString& text, float width,
+                   const QRectF& cell, bool right, Face face) const;
 
     const DisplayedGrid shown;
     const PrintLink& link;
@@ -207,16 +349,16 @@ void GridPrinter::Layout::layOutPages() {
     firstRow.push_back(shown.rowCount());
 }
 
-void GridPrinter::Layout::paintText(QPainter& painter, const QString& text, float width,
-                                    const QRectF& cell, bool right, const QFont& font,
-                                    const TextWidths& widths) const {
-    painter.setFont(font);
+void GridPrinter::Layout::paintText(QPainter& painter, CellPainter& cells, const QString& text,
+                                    float width, const QRectF& cell, bool right, Face face) const {
+    const QFont& font = face == Face::Cell ? cellFont : captionFont;
+    const TextWidths& widths = face == Face::Cell ? cellWidths : captionWidths;
     const qreal room = textRoomIn(cell.width());
     qreal baseline = cell.top() + mm(paddingMm) + widths.ascent();
     auto drawLine = [&](QStringView line, qreal lineWidth) {
         const qreal x =
             right ? cell.right() - mm(paddingMm) - lineWidth : cell.left() + mm(paddingMm);
-        painter.drawText(QPointF(x, baseline), line.toString());
+        cells.line(painter, QPointF(x, baseline), line, face, font);
         baseline += widths.lineHeight();
     };
     if (width >= 0 && width <= room) {
@@ -228,27 +370,31 @@ void GridPrinter::Layout::paintText(QPainter& painter, const QString& text, floa
                [&](QStringView line) { drawLine(line, right ? widths.of(line) : 0); });
 }
 
-void GridPrinter::Layout::paint(QPainter& painter, int page) const {
+// The frames go first, then the texts row by row.
+void GridPrinter::Layout::paint(QPainter& painter, int page, CellPainter& cells) const {
     painter.setPen(QPen(Qt::black, mm(lineWidthMm)));
     paintBands(painter, page);
-    for (int c = 0; c < shown.columnCount(); ++c) {
-        const QRectF cell(columnLeft[c], area.top(), columnWidth(c), captionHeight);
-        painter.fillRect(cell, QColor(0xdd, 0xdd, 0xdd));
-        painter.drawRect(cell);
+    const int columns = shown.columnCount();
+    std::vector<qreal> tops{area.top(), area.top() + captionHeight};
+    for (int r = firstRow[page]; r < firstRow[page + 1]; ++r)
+        tops.push_back(tops.back() + rowHeights[r]);
+    for (int c = 0; c < columns; ++c)
+        painter.fillRect(QRectF(columnLeft[c], tops[0], columnWidth(c), captionHeight),
+                         QColor(0xdd, 0xdd, 0xdd));
+    cells.frames(painter, columnLeft, tops);
+    for (int c = 0; c < columns; ++c) {
         const QString caption = shown.caption(c);
-        paintText(painter, caption, float(captionWidths.of(caption)), cell, false, captionFont,
-                  captionWidths);
+        paintText(painter, cells, caption, float(captionWidths.of(caption)),
+                  QRectF(columnLeft[c], tops[0], columnWidth(c), captionHeight), false,
+                  Face::Caption);
     }
-    qreal top = area.top() + captionHeight;
-    for (int r = firstRow[page]; r < firstRow[page + 1]; ++r) {
-        const qreal height = rowHeights[r];
-        for (int c = 0; c < shown.columnCount(); ++c) {
-            const QRectF cell(columnLeft[c], top, columnWidth(c), height);
-            painter.drawRect(cell);
-            paintText(painter, shown.text(r, c), measured(r, c), cell, !shown.holdsText(c),
-                      cellFont, cellWidths);
-        }
-        top += height;
+    cells.endRow(painter);
+    for (int r = firstRow[page], t = 1; r < firstRow[page + 1]; ++r, ++t) {
+        for (int c = 0; c < columns; ++c)
+            paintText(painter, cells, shown.text(r, c), measured(r, c),
+                      QRectF(columnLeft[c], tops[t], columnWidth(c), rowHeights[r]),
+                      !shown.holdsText(c), Face::Cell);
+        cells.endRow(painter);
     }
 }
 
@@ -287,9 +433,10 @@ int GridPrinter::pageCount() const {
 }
 
 void GridPrinter::paintPage(QPainter& painter, int page, qreal dpi) const {
+    CellPainter cells;
     painter.save();
     painter.scale(dpi / layoutDpi, dpi / layoutDpi);
-    layout().paint(painter, page);
+    layout().paint(painter, page, cells);
     painter.restore();
 }
 
@@ -299,12 +446,15 @@ int GridPrinter::print(QPagedPaintDevice& device, const PagePainted& painted) co
     if (!painter.begin(&device))
         throw std::runtime_error(
             QStringLiteral("Nie można wydrukować raportu %1").arg(printLink.title).toStdString());
-    const int pages = pageCount();
+    const Layout& pages = layout();
+    BatchedCellPainter cells(pages.captionFace(), pages.cellFace());
+    const qreal scale = device.logicalDpiX() / layoutDpi;
+    painter.scale(scale, scale);
     int p = 0;
-    while (p < pages) {
+    while (p < pages.count()) {
         if (p > 0)
             device.newPage();
-        paintPage(painter, p, device.logicalDpiX());
+        pages.paint(painter, p, cells);
         ++p;
         if (painted && !painted(p))
             break;

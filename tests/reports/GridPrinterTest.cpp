@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -218,6 +220,99 @@ TEST_F(GridPrinterTest, AStoppedSaveLeavesTheEarlierPdfAndNothingElse) {
     EXPECT_EQ(told.size(), printer.pageCount());
     EXPECT_EQ(told.constLast(), printer.pageCount());
     EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")).toInt(), printer.pageCount());
+}
+
+// Every word of a PDF as its reader finds it: the page (from 1), the text and its box.
+struct PdfWord {
+    int page;
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> pdfWords(const QString& pdf) {
+    const QString html = runProgram(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"([\\d.]+)\" "
+                                                "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                                "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5).isNull() && m.captured(1).isNull()) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(5),
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// A save or a print sets a row's texts from glyphs looked up once, not through drawText; what
+// the font cannot set glyph by glyph (a combining mark, right-to-left or shaped letters, a soft
+// hyphen, a tab) still goes through drawText. Either way every word must land where drawText
+// puts it when the same pages are painted the plain way, as the preview paints them.
+TEST_F(GridPrinterTest, PrintedPagesSetEveryWordWhereDrawTextWould) {
+    fillSalesGrid(grid, 40);
+    const QStringList texts{
+        QStringLiteral("Zoe\u0308 Łoś"),
+        QStringLiteral("שלום Nowak"),
+        QStringLiteral("تكية"),
+        QStringLiteral("Ωμέγα Жук"),
+        QStringLiteral("Kre\u00ADdens"),
+        QStringLiteral("Stół\tdębowy"),
+        QStringLiteral("Sofa narożna z funkcją spania i pojemnikiem na pościel, kolor grafitowy"),
+    };
+    for (int r = 0; r < texts.size(); ++r) {
+        grid.setCell(r * 5, SellsName, texts[r]);
+        grid.setCell(r * 5 + 1, SellsSurname, texts[r]);
+    }
+    grid.setCell(3, SellsAmount, QStringLiteral("123456"));
+    const GridPrinter printer(grid, dxcpPrintGridReportForSellsLink1());
+    ASSERT_GT(printer.pageCount(), 1);
+    // A PDF's own resolution, and a printer's, where the pages are scaled to the device.
+    for (const int dpi : {1200, 300}) {
+        SCOPED_TRACE(dpi);
+        const QString plain = folder.filePath(QStringLiteral("drawtext.pdf"));
+        {
+            QPdfWriter writer(plain);
+            writer.setResolution(dpi);
+            writer.setPageLayout(printer.pageLayout());
+            QPainter painter(&writer);
+            for (int p = 0; p < printer.pageCount(); ++p) {
+                if (p > 0)
+                    writer.newPage();
+                printer.paintPage(painter, p, writer.logicalDpiX());
+            }
+        }
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(dpi);
+            ASSERT_EQ(printer.print(writer), printer.pageCount());
+        }
+
+        const std::vector<PdfWord> expected = pdfWords(plain);
+        std::vector<PdfWord> printed = pdfWords(pdf);
+        ASSERT_GT(expected.size(), 40u * 6);
+        EXPECT_EQ(printed.size(), expected.size());
+        for (const PdfWord& word : expected) {
+            const auto same =
+                std::find_if(printed.begin(), printed.end(), [&word](const PdfWord& w) {
+                    const QRectF d(w.box.topLeft() - word.box.topLeft(),
+                                   w.box.bottomRight() - word.box.bottomRight());
+                    return w.page == word.page && w.text == word.text &&
+                           std::abs(d.left()) < 0.01 && std::abs(d.top()) < 0.01 &&
+                           std::abs(d.width()) < 0.01 && std::abs(d.height()) < 0.01;
+                });
+            if (same == printed.end())
+                ADD_FAILURE() << "\"" << word.text.toStdString() << "\" on page " << word.page
+                              << " at " << word.box.left() << ", " << word.box.top();
+            else
+                printed.erase(same);
+        }
+    }
 }
 
 // Where the desktop would open a URL.
