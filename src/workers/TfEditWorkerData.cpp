@@ -9,6 +9,7 @@
 #include "workers/TillState.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,7 @@ void TfEditWorkerData::showOnTop() {
 }
 
 void TfEditWorkerData::showListWorker() {
+    openedFrom = list;
     showFilledBy(editing != Editing::ListWorker || referenceNumber != list->referenceNumber ||
                      listRow != list->indexOfChoosenWorkerFromGridToEdit,
                  &TfEditWorkerData::fillInListWorker);
@@ -105,6 +107,7 @@ void TfEditWorkerData::showListWorker() {
 
 void TfEditWorkerData::showBuyer(const QString& workerId) {
     buyerId = workerId;
+    openedFrom = nullptr; // finalisation, on the main window
     showFilledBy(editing != Editing::Buyer || referenceNumberFromFMainPanel != workerId,
                  &TfEditWorkerData::fillInBuyer);
 }
@@ -129,6 +132,18 @@ void TfEditWorkerData::closeEvent(QCloseEvent* event) {
     event->ignore();
     waiveWorkerDataCheck();
     pressFinalizeSellButton();
+}
+
+// A window manager gives the keyboard to a window still open once the editor is gone; a till
+// without one leaves it with no window at all, so the list's keys and the main window's
+// shortcuts would do nothing until the cashier clicked somewhere.
+void TfEditWorkerData::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    QWidget* back = openedFrom && openedFrom->isVisible() ? openedFrom : parentWidget();
+    if (back)
+        back->window()->activateWindow();
 }
 
 // With both flags set the sale path has the last word: the editor shows the buyer.

@@ -45,6 +45,7 @@ protected:
     // The title-bar close hands back to sale finalisation like "ANULUJ", but the editor stays
     // on the screen: finalisation hides it once it gets past the buyer's lookup.
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Shows the editor without blocking the other windows. When it is already on the screen it
@@ -77,6 +78,9 @@ private:
     Dialogs& dialogs;
     TfListOfWorkers* list = nullptr;
     std::function<void()> pressFinalizeSellButton;
+    // Where the keyboard goes when the editor is left: the list it was opened from, while that
+    // is on the screen; otherwise the main window.
+    QWidget* openedFrom = nullptr;
 
     // Whose data the fields hold, and so whose roster rows a save corrects: flags of the list and
     // of finalisation can change while the editor is open, the worker it shows does not.

@@ -274,6 +274,28 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
 }
 
+// Leaving the editor opened from the list, by saving or by "ANULUJ", gives the keyboard back to
+// the list still on the screen: without a window manager nobody else would, and Escape, the
+// arrows and the main window's shortcuts would all go nowhere.
+TEST_F(WorkerListDialogTest, LeavingTheEditorGivesTheKeyboardBackToTheList) {
+    auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
+    search(QStringLiteral("nowak"));
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Zapisz zmiany" : "ANULUJ");
+        press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor; }));
+        if (save) {
+            press(QStringLiteral("SaveChangesButton"), ModalResult::Yes);
+        } else {
+            till.dialogs.answerInput(QString()); // leaving goes on with the sale: no buyer
+            till.control<QPushButton>(QStringLiteral("CancelButton"))->click();
+        }
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }));
+    }
+}
+
 // The list is worked from the keyboard: it opens on the first worker, the arrows choose another
 // and Enter takes them, as "Kontynuuj zakupy" does.
 TEST_F(WorkerListDialogTest, TheListOpensOnTheFirstWorkerAndEnterTakesTheChosenOne) {
