@@ -131,7 +131,7 @@ void TfEditWorkerData::showEvent(QShowEvent* event) {
 void TfEditWorkerData::closeEvent(QCloseEvent* event) {
     event->ignore();
     waiveWorkerDataCheck();
-    pressFinalizeSellButton();
+    handBackToFinalisation();
 }
 
 // A window manager gives the keyboard to a window still open once the editor is gone; a till
@@ -139,11 +139,21 @@ void TfEditWorkerData::closeEvent(QCloseEvent* event) {
 // shortcuts would do nothing until the cashier clicked somewhere.
 void TfEditWorkerData::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (event->spontaneous())
-        return;
-    QWidget* back = openedFrom && openedFrom->isVisible() ? openedFrom : parentWidget();
-    if (back)
-        back->window()->activateWindow();
+    if (!event->spontaneous())
+        windowToReturnTo()->activateWindow();
+}
+
+QWidget* TfEditWorkerData::windowToReturnTo() const {
+    return openedFrom && openedFrom->isVisible() ? openedFrom : parentWidget()->window();
+}
+
+// A question finalisation asks gives the keyboard back to the window under it, the main window,
+// even while the list the editor was opened from still covers it: once finalisation is done the
+// keyboard goes back to the list for good.
+void TfEditWorkerData::handBackToFinalisation() {
+    pressFinalizeSellButton();
+    if (!isVisible())
+        KeyboardReturn::giveKeyboardTo(windowToReturnTo());
 }
 
 // With both flags set the sale path has the last word: the editor shows the buyer.
@@ -271,7 +281,7 @@ void TfEditWorkerData::saveOnSalePath() {
 void TfEditWorkerData::CancelButtonClick() {
     waiveWorkerDataCheck();
     hide();
-    pressFinalizeSellButton();
+    handBackToFinalisation();
 }
 
 void TfEditWorkerData::waiveWorkerDataCheck() {

@@ -73,6 +73,9 @@ private:
     void saveOnSalePath();
     // Sale finalisation goes on without the worker data check.
     void waiveWorkerDataCheck();
+    // Leaving without a save: sale finalisation goes on, then the keyboard goes back.
+    void handBackToFinalisation();
+    QWidget* windowToReturnTo() const;
 
     TillState& till;
     Dialogs& dialogs;

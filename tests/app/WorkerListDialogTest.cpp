@@ -2,6 +2,8 @@
 
 #include "grid/GridView.h"
 #include "support/Keyboard.h"
+#include "ui/KeyboardReturn.h"
+#include "ui/MyMessageDialog.h"
 #include "ui/ScannerGuard.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
@@ -276,22 +278,31 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
 
 // Leaving the editor opened from the list, by saving or by "ANULUJ", gives the keyboard back to
 // the list still on the screen: without a window manager nobody else would, and Escape, the
-// arrows and the main window's shortcuts would all go nowhere.
+// arrows and the main window's shortcuts would all go nowhere. "ANULUJ" goes on with the sale,
+// whose question, once answered, would give the keyboard to the main window under the list.
 TEST_F(WorkerListDialogTest, LeavingTheEditorGivesTheKeyboardBackToTheList) {
+    KeyboardReturn keyboardReturn;
+    keyboardReturn.install();
     auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
+    editor->setFinalizeSellButtonPress([this] {
+        const auto answer =
+            schedule({{ScannerGuard::armingTime + 100, [] { personPresses(Qt::Key_Escape); }},
+                      {300, closeWhatIsStillOpen}});
+        MyMessageDialog(QStringLiteral("Czy zakończyć obecne zakupy?"), MsgDlgType::Confirmation,
+                        MsgDlgBtn::Yes | MsgDlgBtn::No,
+                        {QStringLiteral("TAK"), QStringLiteral("NIE")}, &till.window);
+    });
     search(QStringLiteral("nowak"));
-    for (const bool save : {true, false}) {
-        SCOPED_TRACE(save ? "Zapisz zmiany" : "ANULUJ");
+    for (const char* leave : {"SaveChangesButton", "CancelButton"}) {
+        SCOPED_TRACE(leave);
         press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
         QApplication::setActiveWindow(editor);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor; }));
-        if (save) {
-            press(QStringLiteral("SaveChangesButton"), ModalResult::Yes);
-        } else {
-            till.dialogs.answerInput(QString()); // leaving goes on with the sale: no buyer
-            till.control<QPushButton>(QStringLiteral("CancelButton"))->click();
-        }
+        if (QLatin1String(leave) == QLatin1String("SaveChangesButton"))
+            till.dialogs.answerConfirm(ModalResult::Yes);
+        till.control<QPushButton>(QString::fromUtf8(leave))->click();
         EXPECT_FALSE(editor->isVisible());
+        QTest::qWait(100); // a closed question gives the keyboard back a moment later
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }));
     }
 }
