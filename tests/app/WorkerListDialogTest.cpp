@@ -220,7 +220,6 @@ TEST_F(WorkerListDialogTest, EscapeClosesTheEditorAndTheList) {
         QApplication::setActiveWindow(window);
         QWidget* focused = window->focusWidget() ? window->focusWidget() : window;
         QTest::keyClick(focused, Qt::Key_Escape);
-        QTest::qWait(150); // a button's shortcut clicks it a moment later
         EXPECT_FALSE(window->isVisible()) << name;
     }
 }
