@@ -71,6 +71,12 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
                                                     QStringLiteral("OL,RE"), fields, {6, 3, 1, 3});
     DbInstitutionRadioButton = gp->addRadioButton(QStringLiteral("DbInstitutionRadioButton"),
                                                   QStringLiteral("DB"), fields, {6, 6, 1, 3});
+    // A till without a window manager shows no title bar: whose data these are is said here too.
+    QFont named = arial(20);
+    named.setBold(true);
+    WorkerNameCxLabel =
+        gp->addLabel(QStringLiteral("WorkerNameCxLabel"), QString(), named, {7, 0, 2, 10}, centred);
+    WorkerNameCxLabel->setWordWrap(true);
     CancelButton = gp->addButton(QStringLiteral("CancelButton"), QStringLiteral("ANULUJ"),
                                  tahoma(11), QStyle::SP_DialogCancelButton, {9, 0, 1, 3});
     assignKey(CancelButton, Qt::Key_Escape);
@@ -171,7 +177,7 @@ void TfEditWorkerData::fillInListWorker() {
     listRow = list->indexOfChoosenWorkerFromGridToEdit;
     editing = Editing::ListWorker;
     filledIn = entries();
-    nameWorkerInTitle(referenceNumber);
+    nameWorker(referenceNumber);
 }
 
 // The list's worker, if the editor held one, is dropped for the buyer.
@@ -181,16 +187,19 @@ void TfEditWorkerData::fillInBuyer() {
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
     editing = Editing::Buyer;
     filledIn = entries();
-    nameWorkerInTitle(referenceNumberFromFMainPanel);
+    nameWorker(referenceNumberFromFMainPanel);
 }
 
-// Two workers may share a surname, or an address: the title says whose data are corrected.
-void TfEditWorkerData::nameWorkerInTitle(const QString& id) {
+// Two workers may share a surname, or an address: the title and the editor itself say whose data
+// are corrected.
+void TfEditWorkerData::nameWorker(const QString& id) {
     const Worker* worker = findWorker(till.arrayWithDataOfWorkers, id);
-    setWindowTitle(
-        worker ? QStringLiteral("%1: %2 %3 (%4)")
-                     .arg(editorTitle, (*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
-               : editorTitle);
+    const QString name =
+        worker ? QStringLiteral("%1 %2 (%3)")
+                     .arg((*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
+               : QString();
+    setWindowTitle(name.isEmpty() ? editorTitle : QStringLiteral("%1: %2").arg(editorTitle, name));
+    WorkerNameCxLabel->setText(name);
 }
 
 // A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons

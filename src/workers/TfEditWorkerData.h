@@ -8,6 +8,7 @@
 
 class Dialogs;
 class GridView;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -60,7 +61,7 @@ private:
     // Fills the fields anew when the editor is not on the screen, or shows another worker whose
     // typing the cashier agrees to drop; then shows it on top.
     void showFilledBy(bool otherWorker, void (TfEditWorkerData::*fillIn)());
-    void nameWorkerInTitle(const QString& id);
+    void nameWorker(const QString& id);
     void showWorker(const QString& address, const QString& postCode, const QString& street,
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
@@ -100,6 +101,7 @@ private:
     QString buyerId;
     QString referenceNumberFromFMainPanel;
 
+    QLabel* WorkerNameCxLabel;
     QLineEdit* AddressEdit;
     QLineEdit* PostCodeEdit;
     QLineEdit* StreetEdit;

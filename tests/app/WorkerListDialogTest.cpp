@@ -9,6 +9,7 @@
 #include "workers/TfListOfWorkers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -196,6 +197,8 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(editor->windowTitle(),
               QStringLiteral("Tarvik - edycja danych pracownika: Łucja ŁUKASZEWICZ (P-2001)"));
+    EXPECT_EQ(till.control<QLabel>(QStringLiteral("WorkerNameCxLabel"))->text(),
+              QStringLiteral("Łucja ŁUKASZEWICZ (P-2001)"));
     EXPECT_EQ(editor->focusWidget(), till.control(QStringLiteral("AddressEdit")));
 
     // A worker of no known plant keeps the plant of the one before.
