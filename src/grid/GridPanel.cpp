@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -74,17 +75,23 @@ QFont arial(int pixels) {
     return pixelFont(QStringLiteral("Liberation Sans"), pixels);
 }
 
+// A button's own shortcut clicks it a tenth of a second late, to show it pressed, and keys typed
+// meanwhile still go to the field with the keyboard: the surname typed straight after F4 began
+// in the label field and went on the next scan's label. The key clicks the button at once.
 void assignKey(QAbstractButton* button, const QKeySequence& key) {
-    button->setShortcut(key);
+    auto* shortcut = new QShortcut(key, button);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
     button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().remove(QLatin1Char('&')),
                                                      key.toString(QKeySequence::NativeText)));
 }
 
 QString keyLegend(const QList<QAbstractButton*>& buttons) {
     QStringList keys;
-    for (const QAbstractButton* b : buttons)
-        keys << QStringLiteral("%1 – %2").arg(b->shortcut().toString(QKeySequence::NativeText),
+    for (const QAbstractButton* b : buttons) {
+        const auto* shortcut = b->findChild<QShortcut*>(QString(), Qt::FindDirectChildrenOnly);
+        keys << QStringLiteral("%1 – %2").arg(shortcut->key().toString(QKeySequence::NativeText),
                                               b->text().remove(QLatin1Char('&')));
+    }
     return keys.join(QStringLiteral("   "));
 }
 

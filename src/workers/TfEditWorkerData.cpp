@@ -9,6 +9,7 @@
 #include "workers/TillState.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,12 @@ TfEditWorkerData::TfEditWorkerData(TillState& till, Dialogs& dialogs, const Regi
                                                     QStringLiteral("OL,RE"), fields, {6, 3, 1, 3});
     DbInstitutionRadioButton = gp->addRadioButton(QStringLiteral("DbInstitutionRadioButton"),
                                                   QStringLiteral("DB"), fields, {6, 6, 1, 3});
+    // A till without a window manager shows no title bar: whose data these are is said here too.
+    QFont named = arial(20);
+    named.setBold(true);
+    WorkerNameCxLabel =
+        gp->addLabel(QStringLiteral("WorkerNameCxLabel"), QString(), named, {7, 0, 2, 10}, centred);
+    WorkerNameCxLabel->setWordWrap(true);
     CancelButton = gp->addButton(QStringLiteral("CancelButton"), QStringLiteral("ANULUJ"),
                                  tahoma(11), QStyle::SP_DialogCancelButton, {9, 0, 1, 3});
     assignKey(CancelButton, Qt::Key_Escape);
@@ -98,6 +105,7 @@ void TfEditWorkerData::showOnTop() {
 }
 
 void TfEditWorkerData::showListWorker() {
+    openedFrom = list;
     showFilledBy(editing != Editing::ListWorker || referenceNumber != list->referenceNumber ||
                      listRow != list->indexOfChoosenWorkerFromGridToEdit,
                  &TfEditWorkerData::fillInListWorker);
@@ -105,6 +113,7 @@ void TfEditWorkerData::showListWorker() {
 
 void TfEditWorkerData::showBuyer(const QString& workerId) {
     buyerId = workerId;
+    openedFrom = nullptr; // finalisation, on the main window
     showFilledBy(editing != Editing::Buyer || referenceNumberFromFMainPanel != workerId,
                  &TfEditWorkerData::fillInBuyer);
 }
@@ -128,7 +137,29 @@ void TfEditWorkerData::showEvent(QShowEvent* event) {
 void TfEditWorkerData::closeEvent(QCloseEvent* event) {
     event->ignore();
     waiveWorkerDataCheck();
+    handBackToFinalisation();
+}
+
+// A window manager gives the keyboard to a window still open once the editor is gone; a till
+// without one leaves it with no window at all, so the list's keys and the main window's
+// shortcuts would do nothing until the cashier clicked somewhere.
+void TfEditWorkerData::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        windowToReturnTo()->activateWindow();
+}
+
+QWidget* TfEditWorkerData::windowToReturnTo() const {
+    return openedFrom && openedFrom->isVisible() ? openedFrom : parentWidget()->window();
+}
+
+// A question finalisation asks gives the keyboard back to the window under it, the main window,
+// even while the list the editor was opened from still covers it: once finalisation is done the
+// keyboard goes back to the list for good.
+void TfEditWorkerData::handBackToFinalisation() {
     pressFinalizeSellButton();
+    if (!isVisible())
+        KeyboardReturn::giveKeyboardTo(windowToReturnTo());
 }
 
 // With both flags set the sale path has the last word: the editor shows the buyer.
@@ -146,7 +177,7 @@ void TfEditWorkerData::fillInListWorker() {
     listRow = list->indexOfChoosenWorkerFromGridToEdit;
     editing = Editing::ListWorker;
     filledIn = entries();
-    nameWorkerInTitle(referenceNumber);
+    nameWorker(referenceNumber);
 }
 
 // The list's worker, if the editor held one, is dropped for the buyer.
@@ -156,16 +187,19 @@ void TfEditWorkerData::fillInBuyer() {
     list->IfEditDataOfChoosenWorkerButtonClickInFListOfWorkers = false;
     editing = Editing::Buyer;
     filledIn = entries();
-    nameWorkerInTitle(referenceNumberFromFMainPanel);
+    nameWorker(referenceNumberFromFMainPanel);
 }
 
-// Two workers may share a surname, or an address: the title says whose data are corrected.
-void TfEditWorkerData::nameWorkerInTitle(const QString& id) {
+// Two workers may share a surname, or an address: the title and the editor itself say whose data
+// are corrected.
+void TfEditWorkerData::nameWorker(const QString& id) {
     const Worker* worker = findWorker(till.arrayWithDataOfWorkers, id);
-    setWindowTitle(
-        worker ? QStringLiteral("%1: %2 %3 (%4)")
-                     .arg(editorTitle, (*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
-               : editorTitle);
+    const QString name =
+        worker ? QStringLiteral("%1 %2 (%3)")
+                     .arg((*worker)[Worker::FirstName], (*worker)[Worker::Surname], id)
+               : QString();
+    setWindowTitle(name.isEmpty() ? editorTitle : QStringLiteral("%1: %2").arg(editorTitle, name));
+    WorkerNameCxLabel->setText(name);
 }
 
 // A plant code other than the two of the radio buttons (such as "-") leaves the radio buttons
@@ -256,7 +290,7 @@ void TfEditWorkerData::saveOnSalePath() {
 void TfEditWorkerData::CancelButtonClick() {
     waiveWorkerDataCheck();
     hide();
-    pressFinalizeSellButton();
+    handBackToFinalisation();
 }
 
 void TfEditWorkerData::waiveWorkerDataCheck() {

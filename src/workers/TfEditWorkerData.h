@@ -8,6 +8,7 @@
 
 class Dialogs;
 class GridView;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +46,7 @@ protected:
     // The title-bar close hands back to sale finalisation like "ANULUJ", but the editor stays
     // on the screen: finalisation hides it once it gets past the buyer's lookup.
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Shows the editor without blocking the other windows. When it is already on the screen it
@@ -59,7 +61,7 @@ private:
     // Fills the fields anew when the editor is not on the screen, or shows another worker whose
     // typing the cashier agrees to drop; then shows it on top.
     void showFilledBy(bool otherWorker, void (TfEditWorkerData::*fillIn)());
-    void nameWorkerInTitle(const QString& id);
+    void nameWorker(const QString& id);
     void showWorker(const QString& address, const QString& postCode, const QString& street,
                     const QString& institution);
     // "OL,RE" or "DB" as chosen with the radio buttons; empty when neither is chosen.
@@ -72,11 +74,17 @@ private:
     void saveOnSalePath();
     // Sale finalisation goes on without the worker data check.
     void waiveWorkerDataCheck();
+    // Leaving without a save: sale finalisation goes on, then the keyboard goes back.
+    void handBackToFinalisation();
+    QWidget* windowToReturnTo() const;
 
     TillState& till;
     Dialogs& dialogs;
     TfListOfWorkers* list = nullptr;
     std::function<void()> pressFinalizeSellButton;
+    // Where the keyboard goes when the editor is left: the list it was opened from, while that
+    // is on the screen; otherwise the main window.
+    QWidget* openedFrom = nullptr;
 
     // Whose data the fields hold, and so whose roster rows a save corrects: flags of the list and
     // of finalisation can change while the editor is open, the worker it shows does not.
@@ -93,6 +101,7 @@ private:
     QString buyerId;
     QString referenceNumberFromFMainPanel;
 
+    QLabel* WorkerNameCxLabel;
     QLineEdit* AddressEdit;
     QLineEdit* PostCodeEdit;
     QLineEdit* StreetEdit;

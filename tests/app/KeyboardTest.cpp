@@ -120,10 +120,7 @@ struct ShownTill {
         QApplication::setActiveWindow(&till.window);
         QCoreApplication::processEvents();
     }
-    void press(int key) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QTest::qWait(150); // a button's shortcut clicks it a moment later
-    }
+    void press(int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); }
 };
 
 TEST(KeyboardTest, FunctionKeysChooseTheModeAndTheArrowsMoveBetweenThem) {

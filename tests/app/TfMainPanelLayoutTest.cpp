@@ -129,6 +129,7 @@ const Control controls[] = {
     {"InstitutionCxLabel", "QLabel", "ZAKŁAD"},
     {"OlReInstitutionRadioButton", "QRadioButton", "OL,RE"},
     {"DbInstitutionRadioButton", "QRadioButton", "DB"},
+    {"WorkerNameCxLabel", "QLabel", ""},
     {"CancelButton", "QPushButton", "ANULUJ"},
     {"SaveChangesButton", "QPushButton", "Zapisz zmiany"},
 };

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ TEST(WorkerEditorTest, TheSalePathCorrectsTheBuyersRowsAndGoesOn) {
     ASSERT_TRUE(editor.window()->isVisible());
     EXPECT_EQ(editor.window()->windowTitle(),
               QStringLiteral("Tarvik - edycja danych pracownika: Józef KAMIŃSKI (P-1007)"));
+    // Without a window manager no title bar is on the screen: the editor names the worker itself.
+    EXPECT_EQ(editor.window()->findChild<QLabel*>(QStringLiteral("WorkerNameCxLabel"))->text(),
+              QStringLiteral("Józef KAMIŃSKI (P-1007)"));
     EXPECT_EQ(editor.window()->focusWidget(), editor.edit("AddressEdit"));
     EXPECT_EQ(editor.fields(), (QStringList{"-", "95-060", "Polna 9"}));
     EXPECT_TRUE(editor.radio("DbInstitutionRadioButton")->isChecked());

@@ -2,11 +2,14 @@
 
 #include "grid/GridView.h"
 #include "support/Keyboard.h"
+#include "ui/KeyboardReturn.h"
+#include "ui/MyMessageDialog.h"
 #include "ui/ScannerGuard.h"
 #include "workers/TfEditWorkerData.h"
 #include "workers/TfListOfWorkers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,6 +197,8 @@ TEST_F(WorkerListDialogTest, EditingAWorkerHandsTheListedDataToTheEditor) {
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(editor->windowTitle(),
               QStringLiteral("Tarvik - edycja danych pracownika: Łucja ŁUKASZEWICZ (P-2001)"));
+    EXPECT_EQ(till.control<QLabel>(QStringLiteral("WorkerNameCxLabel"))->text(),
+              QStringLiteral("Łucja ŁUKASZEWICZ (P-2001)"));
     EXPECT_EQ(editor->focusWidget(), till.control(QStringLiteral("AddressEdit")));
 
     // A worker of no known plant keeps the plant of the one before.
@@ -218,7 +223,6 @@ TEST_F(WorkerListDialogTest, EscapeClosesTheEditorAndTheList) {
         QApplication::setActiveWindow(window);
         QWidget* focused = window->focusWidget() ? window->focusWidget() : window;
         QTest::keyClick(focused, Qt::Key_Escape);
-        QTest::qWait(150); // a button's shortcut clicks it a moment later
         EXPECT_FALSE(window->isVisible()) << name;
     }
 }
@@ -272,6 +276,37 @@ TEST_F(WorkerListDialogTest, TheEditorAndTheListRowAlwaysBelongToTheSameWorker) 
     EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("Żychlin"));
     EXPECT_EQ(addressOf("2001"), QStringLiteral("Pabianice"));
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("Pabianice"));
+}
+
+// Leaving the editor opened from the list, by saving or by "ANULUJ", gives the keyboard back to
+// the list still on the screen: without a window manager nobody else would, and Escape, the
+// arrows and the main window's shortcuts would all go nowhere. "ANULUJ" goes on with the sale,
+// whose question, once answered, would give the keyboard to the main window under the list.
+TEST_F(WorkerListDialogTest, LeavingTheEditorGivesTheKeyboardBackToTheList) {
+    KeyboardReturn keyboardReturn;
+    keyboardReturn.install();
+    auto* editor = till.control<TfEditWorkerData>(QStringLiteral("fEditWorkerData"));
+    editor->setFinalizeSellButtonPress([this] {
+        const auto answer =
+            schedule({{ScannerGuard::armingTime + 100, [] { personPresses(Qt::Key_Escape); }},
+                      {300, closeWhatIsStillOpen}});
+        MyMessageDialog(QStringLiteral("Czy zakończyć obecne zakupy?"), MsgDlgType::Confirmation,
+                        MsgDlgBtn::Yes | MsgDlgBtn::No,
+                        {QStringLiteral("TAK"), QStringLiteral("NIE")}, &till.window);
+    });
+    search(QStringLiteral("nowak"));
+    for (const char* leave : {"SaveChangesButton", "CancelButton"}) {
+        SCOPED_TRACE(leave);
+        press(QStringLiteral("EditDataOfChoosenWorkerButton"), ModalResult::Yes);
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor; }));
+        if (QLatin1String(leave) == QLatin1String("SaveChangesButton"))
+            till.dialogs.answerConfirm(ModalResult::Yes);
+        till.control<QPushButton>(QString::fromUtf8(leave))->click();
+        EXPECT_FALSE(editor->isVisible());
+        QTest::qWait(100); // a closed question gives the keyboard back a moment later
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }));
+    }
 }
 
 // The list is worked from the keyboard: it opens on the first worker, the arrows choose another
