@@ -138,8 +138,10 @@ void TfMainPanel::buildSellTab() {
     gp->addLabel(QStringLiteral("cxWorkerDataLabel"), QStringLiteral("Dane pracownika"), tahoma(33),
                  {0, 3, 1, 2});
     WorkerIDEdit = gp->addEdit(QStringLiteral("WorkerIDEdit"), tahoma(47), {0, 5, 2, 5});
+    // Its letters are taller than one row once the rows under the basket take their share: it
+    // reaches into the empty cell below, where it stands as before.
     gp->addLabel(QStringLiteral("cxProductLabel"), QStringLiteral("Etykieta"), tahoma(47),
-                 {2, 3, 1, 2});
+                 {2, 3, 2, 2}, Qt::AlignLeft | Qt::AlignTop);
     ProductIDEdit = gp->addEdit(QStringLiteral("ProductIDEdit"), tahoma(47), {2, 5, 2, 5});
     // Beside the worker's number, below the modes: whom the number names.
     cxBuyerLabel = addCheckLine(gp, QStringLiteral("cxBuyerLabel"), 29, {2, 0, 2, 3});
@@ -193,8 +195,9 @@ void TfMainPanel::buildSellTab() {
             QStringLiteral("   Esc – zamknij listę pracowników lub edycję danych\nW koszyku: "
                            "Delete – usuń pozycję, Enter lub cyfra – zmień ilość"),
         tahoma(19), {12, 0, 1, 10});
-    keys->setWordWrap(true);
-    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Two lines as written, no more: a wrapping label asks its row for the height of a narrow
+    // column, which left empty bands on the tab and took it from the label field's caption.
+    keys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     // From the label field the keyboard goes on to the basket, where its rows are corrected.
     setTabOrder(ProductIDEdit, cxSummaryGridDBTableView1);

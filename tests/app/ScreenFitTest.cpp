@@ -229,6 +229,25 @@ TEST(ScreenFitTest, WhatCannotFitAtReadableSizeScrolls) {
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
+// At the window's own size every caption of the sale tab is as tall as its letters: the rows
+// under the basket take their share of the height from the rows above, never a caption's
+// lower part.
+TEST(ScreenFitTest, EveryCaptionOfTheSaleTabIsWholeAtTheDesignedSize) {
+    Till till;
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.dialogs.answerConfirm(ModalResult::No);
+    till.window.show();
+    QCoreApplication::processEvents();
+    QWidget* tab = till.control(QStringLiteral("cxSellTabSheet"));
+    for (QLabel* label : tab->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(tab) || label->text().isEmpty())
+            continue;
+        const int lines = int(label->text().count(QLatin1Char('\n'))) + 1;
+        EXPECT_GE(label->contentsRect().height(), lines * label->fontMetrics().height())
+            << label->objectName().toStdString();
+    }
+}
+
 TEST(ScreenFitTest, AWindowThatFitsKeepsItsSize) {
     Till till;
     const QSize designed = till.window.size();
