@@ -60,10 +60,10 @@ private:
     std::atomic<bool> stopping = false;
     std::exception_ptr failure;
 
-    // The thread's own.
-    Block filling;
-    // The caller's own.
-    Block reading;
+    // The thread's own, and the caller's own, each on a cache line of its own: both change with
+    // every row, on two cores.
+    alignas(64) Block filling;
+    alignas(64) Block reading;
     std::size_t nextRow = 0;
 
     std::thread thread; // last: started once everything above is made

@@ -90,6 +90,7 @@ std::optional<qint64> wholeNumber(unsigned type, int scale, const unsigned char*
 StoredProc::StoredProc(Connection& connection, Transaction& transaction, QString procedureName,
                        QStringList inputNames, Kind kind)
     : connection(connection)
+    , regional(connection.regional())
     , transaction(transaction)
     , name(std::move(procedureName))
     , inputs(std::move(inputNames))
@@ -123,7 +124,7 @@ int StoredProc::inputIndex(const QString& input) const {
 }
 
 void StoredProc::setParam(const QString& input, const QString& text) {
-    values[static_cast<size_t>(inputIndex(input))] = connection.regional().toAnsi(text);
+    values[static_cast<size_t>(inputIndex(input))] = regional.toAnsi(text);
 }
 
 void StoredProc::setParam(const QString& input, qint64 value) {
@@ -161,7 +162,7 @@ bool StoredProc::fits(const QString& input, const QString& text) {
             transaction.end();
     }
     const unsigned limit = declaredLimits[i];
-    return limit == 0 || static_cast<unsigned>(connection.regional().toAnsi(text).size()) <= limit;
+    return limit == 0 || static_cast<unsigned>(regional.toAnsi(text).size()) <= limit;
 }
 
 void StoredProc::prepare() {
@@ -258,11 +259,16 @@ bool StoredProc::next() {
     return nextInto(row.data());
 }
 
+// Writes nothing of its own while rows come: the rows a ListPrefetch hands out are read with this
+// object's columns on another core, and a store here on every row would take their cache line
+// from it every time.
 bool StoredProc::nextInto(unsigned char* into) {
     if (!cursor || atEnd)
         return false;
-    atEnd = cursor->fetchNext(&connection.status(), into) != Firebird::IStatus::RESULT_OK;
-    return !atEnd;
+    if (cursor->fetchNext(&connection.status(), into) == Firebird::IStatus::RESULT_OK)
+        return true;
+    atEnd = true;
+    return false;
 }
 
 void StoredProc::close() {
@@ -353,7 +359,7 @@ QDateTime StoredProc::asDateTime(int col) const {
 
 QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
     if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data))
-        return connection.regional().fromAnsi(*bytes);
+        return regional.fromAnsi(*bytes);
     return nonTextOf(c, data);
 }
 
@@ -361,7 +367,7 @@ QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
 // text anew.
 void StoredProc::textOf(const Column& c, const unsigned char* data, QString& into) const {
     if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data)) {
-        connection.regional().fromAnsi(*bytes, into);
+        regional.fromAnsi(*bytes, into);
     } else if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, data)) {
         char digits[24];
         const char* end = std::to_chars(std::begin(digits), std::end(digits), *whole).ptr;
@@ -375,7 +381,6 @@ void StoredProc::textOf(const Column& c, const unsigned char* data, QString& int
 }
 
 QString StoredProc::nonTextOf(const Column& c, const unsigned char* data) const {
-    const Regional& regional = connection.regional();
     switch (c.type) {
     case SQL_SHORT:
         return c.scale ? scaledToText(load<ISC_SHORT>(data), c.scale, regional)
@@ -477,7 +482,7 @@ QDateTime ResultRow::asDateTime(int col) const {
         return QDateTime(decodeDate(load<ISC_DATE>(value)), QTime(0, 0));
     default: {
         const QString text = proc.textOf(c, value);
-        const QDateTime dt = proc.connection.regional().parseDateTime(text);
+        const QDateTime dt = proc.regional.parseDateTime(text);
         if (!dt.isValid())
             throw DbError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
         return dt;

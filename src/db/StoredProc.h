@@ -16,6 +16,7 @@
 
 class Connection;
 class ListPrefetch;
+class Regional;
 class ResultRow;
 class Transaction;
 
@@ -109,6 +110,9 @@ private:
     friend class ListPrefetch;
 
     Connection& connection;
+    // The connection's, kept here: the connection's status beside it is written by every call
+    // of a fetching thread, while rows already fetched are read on another.
+    const Regional& regional;
     Transaction& transaction;
     const QString name;
     const QStringList inputs;
