@@ -169,7 +169,13 @@ void AllSellsFill(benchmark::State& state) {
     state.counters["rss_growth_MiB"] = double(statusKiB("VmRSS:") - before) / 1024;
     state.counters["peak_rss_MiB"] = double(statusKiB("VmHWM:")) / 1024;
 }
-BENCHMARK(AllSellsFill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The fill fetches on a thread of its own: CPU is the whole process's, on both sides of the pair.
+BENCHMARK(AllSellsFill)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Fetches a whole list result through the bare OO API and converts every column in `wanted`
 // with the plainest conversion into what a fill keeps: a text column or a number into text, a
@@ -249,7 +255,12 @@ void BareFetchOfBothResults(benchmark::State& state) {
             state.SkipWithError("wrong row count");
     }
 }
-BENCHMARK(BareFetchOfBothResults)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareFetchOfBothResults)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The joins alone: building the look-ups and looking up every order's buyer and label code.
 struct JoinData {

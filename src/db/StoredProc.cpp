@@ -90,6 +90,7 @@ std::optional<qint64> wholeNumber(unsigned type, int scale, const unsigned char*
 StoredProc::StoredProc(Connection& connection, Transaction& transaction, QString procedureName,
                        QStringList inputNames, Kind kind)
     : connection(connection)
+    , regional(connection.regional())
     , transaction(transaction)
     , name(std::move(procedureName))
     , inputs(std::move(inputNames))
@@ -123,7 +124,7 @@ int StoredProc::inputIndex(const QString& input) const {
 }
 
 void StoredProc::setParam(const QString& input, const QString& text) {
-    values[static_cast<size_t>(inputIndex(input))] = connection.regional().toAnsi(text);
+    values[static_cast<size_t>(inputIndex(input))] = regional.toAnsi(text);
 }
 
 void StoredProc::setParam(const QString& input, qint64 value) {
@@ -161,7 +162,7 @@ bool StoredProc::fits(const QString& input, const QString& text) {
             transaction.end();
     }
     const unsigned limit = declaredLimits[i];
-    return limit == 0 || static_cast<unsigned>(connection.regional().toAnsi(text).size()) <= limit;
+    return limit == 0 || static_cast<unsigned>(regional.toAnsi(text).size()) <= limit;
 }
 
 void StoredProc::prepare() {
@@ -255,10 +256,19 @@ void StoredProc::open() {
 }
 
 bool StoredProc::next() {
+    return nextInto(row.data());
+}
+
+// Writes nothing of its own while rows come: the rows a ListPrefetch hands out are read with this
+// object's columns on another core, and a store here on every row would take their cache line
+// from it every time.
+bool StoredProc::nextInto(unsigned char* into) {
     if (!cursor || atEnd)
         return false;
-    atEnd = cursor->fetchNext(&connection.status(), row.data()) != Firebird::IStatus::RESULT_OK;
-    return !atEnd;
+    if (cursor->fetchNext(&connection.status(), into) == Firebird::IStatus::RESULT_OK)
+        return true;
+    atEnd = true;
+    return false;
 }
 
 void StoredProc::close() {
@@ -318,23 +328,38 @@ void StoredProc::requireRow() const {
         throw DbError(QStringLiteral("Procedura %1 nie zwróciła wiersza").arg(name));
 }
 
-const unsigned char* StoredProc::cell(int col) const {
+ResultRow StoredProc::current() const {
     requireRow();
-    if (col < 0 || static_cast<size_t>(col) >= columns.size())
-        throw DbError(QStringLiteral("Procedura %1 nie ma kolumny nr %2").arg(name).arg(col));
-    const Column& c = columns[static_cast<size_t>(col)];
-    if (load<short>(row.data() + c.nullOffset))
-        return nullptr;
-    return row.data() + c.offset;
+    return ResultRow(*this, row.data());
 }
 
 bool StoredProc::isNull(int col) const {
-    return cell(col) == nullptr;
+    return current().isNull(col);
+}
+
+QString StoredProc::asString(int col) const {
+    return current().asString(col);
+}
+
+void StoredProc::readString(int col, QString& into) const {
+    current().readString(col, into);
+}
+
+qint64 StoredProc::asInteger(int col) const {
+    return current().asInteger(col);
+}
+
+std::pair<QDate, QTime> StoredProc::asDateAndTime(int col) const {
+    return current().asDateAndTime(col);
+}
+
+QDateTime StoredProc::asDateTime(int col) const {
+    return current().asDateTime(col);
 }
 
 QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
     if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data))
-        return connection.regional().fromAnsi(*bytes);
+        return regional.fromAnsi(*bytes);
     return nonTextOf(c, data);
 }
 
@@ -342,7 +367,7 @@ QString StoredProc::textOf(const Column& c, const unsigned char* data) const {
 // text anew.
 void StoredProc::textOf(const Column& c, const unsigned char* data, QString& into) const {
     if (const std::optional<std::string_view> bytes = ansiText(c.type, c.length, data)) {
-        connection.regional().fromAnsi(*bytes, into);
+        regional.fromAnsi(*bytes, into);
     } else if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, data)) {
         char digits[24];
         const char* end = std::to_chars(std::begin(digits), std::end(digits), *whole).ptr;
@@ -356,7 +381,6 @@ void StoredProc::textOf(const Column& c, const unsigned char* data, QString& int
 }
 
 QString StoredProc::nonTextOf(const Column& c, const unsigned char* data) const {
-    const Regional& regional = connection.regional();
     switch (c.type) {
     case SQL_SHORT:
         return c.scale ? scaledToText(load<ISC_SHORT>(data), c.scale, regional)
@@ -391,26 +415,39 @@ QString StoredProc::nonTextOf(const Column& c, const unsigned char* data) const 
     }
 }
 
-QString StoredProc::asString(int col) const {
-    const unsigned char* data = cell(col);
-    return data ? textOf(columns[static_cast<size_t>(col)], data) : QString();
+const unsigned char* ResultRow::cell(int col) const {
+    if (col < 0 || static_cast<size_t>(col) >= proc.columns.size())
+        throw DbError(QStringLiteral("Procedura %1 nie ma kolumny nr %2").arg(proc.name).arg(col));
+    const StoredProc::Column& c = proc.columns[static_cast<size_t>(col)];
+    if (load<short>(data + c.nullOffset))
+        return nullptr;
+    return data + c.offset;
 }
 
-void StoredProc::readString(int col, QString& into) const {
-    if (const unsigned char* data = cell(col))
-        textOf(columns[static_cast<size_t>(col)], data, into);
+bool ResultRow::isNull(int col) const {
+    return cell(col) == nullptr;
+}
+
+QString ResultRow::asString(int col) const {
+    const unsigned char* value = cell(col);
+    return value ? proc.textOf(proc.columns[static_cast<size_t>(col)], value) : QString();
+}
+
+void ResultRow::readString(int col, QString& into) const {
+    if (const unsigned char* value = cell(col))
+        proc.textOf(proc.columns[static_cast<size_t>(col)], value, into);
     else
         into.resize(0);
 }
 
-qint64 StoredProc::asInteger(int col) const {
-    const unsigned char* data = cell(col);
-    if (!data)
+qint64 ResultRow::asInteger(int col) const {
+    const unsigned char* value = cell(col);
+    if (!value)
         return 0;
-    const Column& c = columns[static_cast<size_t>(col)];
-    if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, data))
+    const StoredProc::Column& c = proc.columns[static_cast<size_t>(col)];
+    if (const std::optional<qint64> whole = wholeNumber(c.type, c.scale, value))
         return *whole;
-    const QString text = textOf(c, data);
+    const QString text = proc.textOf(c, value);
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok)
@@ -418,34 +455,34 @@ qint64 StoredProc::asInteger(int col) const {
     return v;
 }
 
-std::pair<QDate, QTime> StoredProc::asDateAndTime(int col) const {
-    const unsigned char* data = cell(col);
-    if (!data)
+std::pair<QDate, QTime> ResultRow::asDateAndTime(int col) const {
+    const unsigned char* value = cell(col);
+    if (!value)
         return {};
-    const Column& c = columns[static_cast<size_t>(col)];
+    const StoredProc::Column& c = proc.columns[static_cast<size_t>(col)];
     if (c.type == SQL_TIMESTAMP) {
-        const auto ts = load<ISC_TIMESTAMP>(data);
+        const auto ts = load<ISC_TIMESTAMP>(value);
         return {decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)};
     }
     const QDateTime dt = asDateTime(col);
     return {dt.date(), dt.time()};
 }
 
-QDateTime StoredProc::asDateTime(int col) const {
-    const unsigned char* data = cell(col);
-    if (!data)
+QDateTime ResultRow::asDateTime(int col) const {
+    const unsigned char* value = cell(col);
+    if (!value)
         return {};
-    const Column& c = columns[static_cast<size_t>(col)];
+    const StoredProc::Column& c = proc.columns[static_cast<size_t>(col)];
     switch (c.type) {
     case SQL_TIMESTAMP: {
-        const auto ts = load<ISC_TIMESTAMP>(data);
+        const auto ts = load<ISC_TIMESTAMP>(value);
         return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
     case SQL_TYPE_DATE:
-        return QDateTime(decodeDate(load<ISC_DATE>(data)), QTime(0, 0));
+        return QDateTime(decodeDate(load<ISC_DATE>(value)), QTime(0, 0));
     default: {
-        const QString text = textOf(c, data);
-        const QDateTime dt = connection.regional().parseDateTime(text);
+        const QString text = proc.textOf(c, value);
+        const QDateTime dt = proc.regional.parseDateTime(text);
         if (!dt.isValid())
             throw DbError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
         return dt;

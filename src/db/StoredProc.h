@@ -15,6 +15,9 @@
 #include <vector>
 
 class Connection;
+class ListPrefetch;
+class Regional;
+class ResultRow;
 class Transaction;
 
 // One stored procedure of the till's database, as a reusable component: inputs are set by
@@ -57,9 +60,15 @@ public:
     bool eof() const { return atEnd; }
     // Moves to the next row; false (and eof) past the last one.
     bool next();
+    // As next(), but the row is written into `into` (a buffer of the row's length) and the
+    // columns read from the procedure keep the row before: a reader that keeps the rows it
+    // fetched needs no copy of each.
+    bool nextInto(unsigned char* into);
 
     // Columns of the current row. Look a column up once, then read by index in loops.
     int column(const QString& name) const;
+    // The current row, to be read like the procedure's own columns (see ResultRow).
+    ResultRow current() const;
     bool isNull(int col) const;
     QString asString(int col) const;
     qint64 asInteger(int col) const;     // null is 0; text must hold a whole number
@@ -92,13 +101,18 @@ private:
     void prepare();
     void bindInputs();
     int inputIndex(const QString& input) const;
-    const unsigned char* cell(int col) const;
     QString textOf(const Column& c, const unsigned char* data) const;
     void textOf(const Column& c, const unsigned char* data, QString& into) const;
     QString nonTextOf(const Column& c, const unsigned char* data) const;
     void requireRow() const;
 
+    friend class ResultRow;
+    friend class ListPrefetch;
+
     Connection& connection;
+    // The connection's, kept here: the connection's status beside it is written by every call
+    // of a fetching thread, while rows already fetched are read on another.
+    const Regional& regional;
     Transaction& transaction;
     const QString name;
     const QStringList inputs;
@@ -118,6 +132,31 @@ private:
     Firebird::IResultSet* cursor = nullptr;
     bool atEnd = true;
     bool executed = false; // the outputs of the last write are in `row`
+};
+
+// One row of a procedure's result read by the procedure's columns: the current row, or a copy of
+// one kept after the cursor moved on (ListPrefetch hands them out). Reading needs only what the
+// prepared statement described, never the connection's handles, so a copy can be read on one
+// thread while another fetches the next rows. Valid while the bytes it reads are.
+class ResultRow {
+public:
+    ResultRow(const StoredProc& proc, const unsigned char* data)
+        : proc(proc)
+        , data(data) {}
+
+    bool isNull(int col) const;
+    QString asString(int col) const;
+    qint64 asInteger(int col) const;     // null is 0; text must hold a whole number
+    QDateTime asDateTime(int col) const; // null is an invalid date-time
+    // As StoredProc::readString() and StoredProc::asDateAndTime().
+    void readString(int col, QString& into) const;
+    std::pair<QDate, QTime> asDateAndTime(int col) const;
+
+private:
+    const unsigned char* cell(int col) const;
+
+    const StoredProc& proc;
+    const unsigned char* data;
 };
 
 // A list whose reading failed part-way is told to the cashier in the list's own words; the

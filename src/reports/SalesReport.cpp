@@ -1,6 +1,7 @@
 #include "reports/SalesReport.h"
 
 #include "db/DbComponents.h"
+#include "db/ListPrefetch.h"
 #include "grid/GridUpdate.h"
 #include "grid/GridView.h"
 #include "reports/OrderJoin.h"
@@ -54,7 +55,7 @@ public:
 
     // Fills the empty grid row `row`. `buyer` is the order's buyer, or empty to take it from the
     // order.
-    void write(const StoredProc& order, int row, QStringView buyer) {
+    void write(const ResultRow& order, int row, QStringView buyer) {
         readInto(order, c.amount, row, SellsAmount);
         const auto [date, time] = order.asDateAndTime(c.date);
         grid.setCell(row, SellsDate, date, time);
@@ -102,7 +103,7 @@ public:
     }
 
 private:
-    void readInto(const StoredProc& order, int orderColumn, int row, int gridColumn) {
+    void readInto(const ResultRow& order, int orderColumn, int row, int gridColumn) {
         order.readString(orderColumn, text);
         grid.setCell(row, gridColumn, text);
     }
@@ -273,16 +274,20 @@ bool SalesReport::buildRows(StoredProc& orders, const std::optional<QString>& bu
     int done = 0;
     bool whole = true;
     try {
+        // The database fetches the rows on a thread of its own while they are joined and stored
+        // here, from the start: the grid's rows are made meanwhile. "Przerwij" ends the fill
+        // after the row under way; the rows built so far stay, those fetched ahead are dropped.
+        ListPrefetch fetched(orders, orderCount);
         // The announced rows are made at once rather than grown one by one; those left unread
         // (a count that was too high, a stop, a failure) go again below.
         grid.setRowCount(announced);
         OrderRows rows(grid, orders, roster, arrayWithDataOfAllProducts);
         const QString buyer = buyerOfEveryOrder.value_or(QString());
-        // "Przerwij" ends the fill after the row under way; the rows read so far stay.
-        readListRows(orders, orderCount, [&](const StoredProc& order) {
-            rows.write(order, done, buyer);
-            return progress->advance(++done);
-        });
+        while (const std::optional<ResultRow> order = fetched.next()) {
+            rows.write(*order, done, buyer);
+            if (!progress->advance(++done))
+                break;
+        }
     } catch (const std::exception& e) {
         logListFailure(orders, done, e);
         whole = false;

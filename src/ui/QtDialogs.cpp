@@ -81,7 +81,11 @@ public:
             shown.restart();
             window.setLabelText(text + QLatin1Char('\n') + step.arg(done).arg(total));
             window.setValue(done); // also lets the window paint and take the click
-            QCoreApplication::processEvents();
+            // Nothing is modal before the window shows: the cashier's keys and clicks wait for it
+            // rather than start other work on the database the running work is using (a report
+            // fetches its rows on a thread of its own meanwhile).
+            QCoreApplication::processEvents(
+                window.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         }
         return !window.wasCanceled();
     }

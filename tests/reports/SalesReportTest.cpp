@@ -12,6 +12,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -399,6 +401,106 @@ TEST_F(SalesReportTest, AFailurePartWayKeepsTheRowsBuilt) {
         EXPECT_EQ(grid.rowCount(), 2);
         EXPECT_EQ(button.isEnabled(), k.reportable);
     }
+}
+
+// Thousands of generated orders, more than the fill is handed at once while the database fetches
+// the next ones: every row must be what plain scans of the roster (last match standing) and of the
+// products (code and stored name) make of its order, whole, stopped by the cashier part-way, and
+// cut off by a failure of the database part-way.
+TEST_F(SalesReportTest, ThousandsOfOrdersJoinAsPlainScansSayWholeStoppedOrCutOff) {
+    std::mt19937 random(21);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Buyers named by either number, some twice in the roster, some not in it at all.
+    const auto buyerKey = [&] {
+        const int n = pick(30);
+        return QStringList{"%1", "P-%1", "X%1"}[pick(3)].arg(n);
+    };
+    roster.assign(40, Worker());
+    for (int w = 0; w < 40; ++w) {
+        roster[size_t(w)][Worker::ReferenceNumber] = QString::number(pick(30));
+        roster[size_t(w)][Worker::SecondReferenceNumber] = QStringLiteral("P-%1").arg(pick(30));
+        roster[size_t(w)][Worker::FirstName] = QStringLiteral("Imię %1").arg(w);
+        roster[size_t(w)][Worker::Surname] = QStringLiteral("Nazwisko %1").arg(w);
+    }
+    // Codes 1-20 carry the articles "Sofa" and "Fotel"; "Stół" was never an article, codes 21-25
+    // no longer exist.
+    const QStringList names{"Sofa", "Fotel", "Stół"};
+    QString script = QStringLiteral("DELETE FROM ORDERS;\nDELETE FROM ARTICLES;\n");
+    ProductTable products;
+    for (int code = 1; code <= 20; ++code)
+        for (int n = 0; n < 2; ++n) {
+            products.push_back(
+                {QString::number(code), names[n], QStringLiteral("Tkanina %1").arg(code)});
+            script += QStringLiteral("INSERT INTO ARTICLES (ID, ODWO_ID, AB, NAME, NAME_OF_FABRIC, "
+                                     "AMOUNT) VALUES (%1, %2, 'AB%1', '%3', '%4', 1);\n")
+                          .arg(products.size())
+                          .arg(code)
+                          .arg(products.back().name, products.back().fabricName);
+        }
+    constexpr int orderCount = 3000;
+    QStringList expected;
+    for (int id = 1; id <= orderCount; ++id) {
+        const QString buyer = buyerKey();
+        const QString code = QString::number(1 + pick(25));
+        const QString name = names[pick(3)];
+        const QString address = QStringLiteral("Łódź %1").arg(id);
+        const QDateTime bought = QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(id * 61);
+        script += QStringLiteral("INSERT INTO ORDERS (ID, USER_ID, ODWO_ID, LABEL, NAME, AMOUNT, "
+                                 "ADDRESS, POST_CODE, STREET, INSTITUTION, ORDER_DATE) VALUES "
+                                 "(%1, '%2', %3, 'A/%3/1', '%4', %1, '%5', '90-%1', 'Ulica %1', "
+                                 "'DB', '%6');\n")
+                      .arg(id)
+                      .arg(buyer, code, name, address,
+                           bought.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        const Worker* worker = nullptr;
+        for (const Worker& w : roster)
+            if (w[Worker::ReferenceNumber] == buyer || w[Worker::SecondReferenceNumber] == buyer)
+                worker = &w;
+        const Product* product = nullptr;
+        for (const Product& p : products)
+            if (p.odwoId == code && p.name == name)
+                product = &p;
+        QStringList cells{product ? product->name : name, product ? product->fabricName : "", code,
+                          QString::number(id),
+                          bought.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))};
+        if (worker)
+            cells << (*worker)[Worker::FirstName] << (*worker)[Worker::Surname] << address
+                  << QStringLiteral("90-%1").arg(id) << QStringLiteral("Ulica %1").arg(id) << "DB";
+        else
+            cells << ""
+                  << ""
+                  << ""
+                  << ""
+                  << ""
+                  << "";
+        expected << cells.join(QLatin1Char('|'));
+    }
+    db.exec(script);
+
+    chooseAllSales();
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    dialogs.stopProgressAt(2500);
+    chooseAllSales();
+    EXPECT_EQ(rows(), expected.mid(0, 2500));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    dialogs.stopProgressAt(-1);
+    QFile fixture(QStringLiteral(TARVIK_TEST_FIXTURES "/failing_orders.sql"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    db.exec(QString::fromUtf8(fixture.readAll())
+                .replace(QStringLiteral("V_SENT = 2)"), QStringLiteral("V_SENT = 2100)")));
+    c.ibcspGetWorkersOrders.unprepare(); // a prepared statement keeps the procedure it found
+    const TemporaryLog log;
+    chooseAllSales();
+    EXPECT_EQ(newMessages(), QStringList{QStringLiteral(
+                                 "Nie udało załadować się koszyków wszystkich pracowników")});
+    EXPECT_TRUE(
+        log.firstLogsListFailure("GET_WORKERS_ORDERS", 2100, "Awaria testowa po 2100 wierszach"))
+        << log.events().join('\n').toStdString();
+    EXPECT_EQ(rows(), expected.mid(0, 2100));
+    EXPECT_TRUE(button.isEnabled());
 }
 
 TEST_F(SalesReportTest, AFailureInTheProductTableKeepsTheProductsRead) {

@@ -10,14 +10,17 @@
 #include "core/Regional.h"
 #include "db/DbComponents.h"
 #include "grid/GridView.h"
+#include "reports/SalesReport.h"
 #include "sale/Basket.h"
 #include "sale/Finalisation.h"
 #include "support/SaleRecords.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -214,6 +217,83 @@ TEST_F(FaultInjectionTest, ImportCutAnywhereStoresEveryArticleOnceAfterTheCashie
         },
         points);
     EXPECT_GE(made, 200);
+}
+
+// The connection breaks while the all-sales report is being fetched (the rows come on a thread of
+// their own): the rows fetched before the break stay, each as the unbroken fill made it, the
+// cashier is told that the rest could not be loaded, as for any failure of the list, and the
+// next fill connects again and lists every order.
+TEST_F(FaultInjectionTest, AReportFillCutMidResultKeepsTheRowsFetchedBeforeTheCut) {
+    const int odwoId = freshOdwoIds();
+    addArticle(direct, odwoId, QStringLiteral("Krzesło"), 3000);
+    StoredProc& purchase = direct.ibcspWorkersPurchase;
+    for (int i = 0; i < 3000; ++i) {
+        purchase.setParam("I_USER_ID", QStringLiteral("kasa-%1").arg(i % 7));
+        purchase.setParam("I_ODWO_ID", odwoId);
+        purchase.setParam("I_LABEL", QString::number(odwoId));
+        purchase.setParam("I_NAME", QStringLiteral("Krzesło"));
+        purchase.setParam("I_AMOUNT", 1);
+        purchase.execute();
+    }
+
+    DbComponents till(pl);
+    till.ibcdbTRALEX.open(viaProxy);
+    ScriptedDialogs dialogs;
+    const WorkerRoster roster;
+    QWidget tab;
+    GridView grid(&tab);
+    QRadioButton all(&tab), worker(&tab), range(&tab);
+    QDateEdit from(&tab), to(&tab);
+    QPushButton button(&tab);
+    QDateTime dateFrom, dateTo;
+    SalesReport report(dialogs, till, pl, roster, {grid, all, worker, range, from, to, button},
+                       dateFrom, dateTo);
+    all.setChecked(true);
+    const auto rows = [&] {
+        QStringList shown;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < grid.gridModel().columnCount(); ++col)
+                cells << grid.cellText(r, col);
+            shown << cells.join(QLatin1Char('|'));
+        }
+        return shown;
+    };
+
+    report.AllSellsRadioButtonClick(); // prepares the statements
+    proxy->count();
+    report.AllSellsRadioButtonClick();
+    const QStringList whole = rows();
+    ASSERT_GE(whole.size(), 3000);
+    const int requests = proxy->requests();
+
+    // The last requests of a fill fetch the rest of the orders: cut them one by one until a cut
+    // falls after the first rows and before the last.
+    const QString failed =
+        QStringLiteral("Nie udało załadować się koszyków wszystkich pracowników");
+    bool cutMidResult = false;
+    for (int request = requests; request > 0 && !cutMidResult; --request) {
+        SCOPED_TRACE(testing::Message() << "cut in the answer to request " << request);
+        proxy->cutAt(Cut::InTheMiddleOfAnswer, request);
+        try {
+            report.AllSellsRadioButtonClick();
+        } catch (const DbError&) {
+            continue; // cut before the orders came: the handler's own failure
+        }
+        const QStringList kept = rows();
+        if (!proxy->hasCut() || kept.isEmpty() || kept.size() == whole.size())
+            continue;
+        cutMidResult = true;
+        EXPECT_EQ(kept, whole.mid(0, kept.size()));
+        EXPECT_EQ(dialogs.messages().value(dialogs.messages().size() - 1), failed);
+        EXPECT_TRUE(till.ibcdbTRALEX.status().connectionLost());
+        EXPECT_TRUE(button.isEnabled());
+    }
+    ASSERT_TRUE(cutMidResult) << requests << " requests, none cut mid-result";
+
+    proxy->count();
+    report.AllSellsRadioButtonClick();
+    EXPECT_EQ(rows(), whole);
 }
 
 } // namespace
