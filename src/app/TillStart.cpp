@@ -93,10 +93,11 @@ bool enterFilesFolder(Dialogs& dialogs, const QString& commandLineFolder, const 
 void showTill(TfMainPanel& window, bool fullscreen) {
     if (fullscreen) {
         const QRect screen = window.screen()->geometry();
-        window.fitInto(screen);
-        // The screen's size as well, for a till whose X session has no window manager to
-        // honour the full-screen request.
+        // Frameless before it is fitted, so the fitting allows for no frame. The screen's size
+        // as well, for a till whose X session has no window manager to honour the full-screen
+        // request.
         window.setWindowFlag(Qt::FramelessWindowHint);
+        window.fitInto(screen);
         window.setGeometry(screen);
         window.showFullScreen();
     } else if (window.fitInto(window.screen()->availableGeometry())) {

@@ -21,7 +21,7 @@ std::unique_ptr<TfMainPanel> startTill(Dialogs& dialogs, const Regional& regiona
 // folder cannot be made the cashier is told why and false is returned.
 bool prepareTheEngine(Dialogs& dialogs);
 
-// Chooses the folder for statements and exports (see filesFolder::choose; the configured one is
+// Chooses the folder for statements and exports (see filesFolder::prepare; the configured one is
 // [files] folder= in iniFile), makes it when it is missing and makes it the current folder, where
 // they are written. When it cannot be made the cashier is told why and false is returned.
 bool enterFilesFolder(Dialogs& dialogs, const QString& commandLineFolder, const QString& iniFile);

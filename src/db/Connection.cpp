@@ -90,13 +90,6 @@ void Connection::open(const ConnectionSettings& settings) {
         dpb->getBufferLength(&statusVector), dpb->getBuffer(&statusVector));
 }
 
-void Connection::create(const QString& path, const QString& user, bool forcedWrites) {
-    ConnectionSettings local;
-    local.databasePath = path;
-    local.user = user;
-    create(local, forcedWrites);
-}
-
 void Connection::create(const ConnectionSettings& settings, bool forcedWrites) {
     close();
     auto dpb = parameterBlock(settings);

@@ -26,7 +26,6 @@ public:
     // a local file through the embedded engine, or a file the server makes on its own machine.
     void create(const ConnectionSettings& settings, bool forcedWrites);
     // A local file owned by the given user.
-    void create(const QString& path, const QString& user, bool forcedWrites);
     // Ends the transactions and statements that depend on the attachment, then detaches.
     void close();
     bool connected() const { return handle != nullptr; }

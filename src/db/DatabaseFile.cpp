@@ -24,7 +24,8 @@ ConnectionSettings ownerOf(const QString& path) {
 void create(const QString& path, Contents contents, Durability durability, const Regional& regional,
             int version) {
     create(ownerOf(path), contents, durability, regional, version);
-    // The engine makes the file readable by the user's group as well; it names the workers.
+    // The engine makes the file with what the umask leaves, often readable by others; it names
+    // the workers.
     // (A server's file is the server's to guard: it belongs to the user firebird.)
     try {
         privateFiles::makeFile(path);

@@ -95,17 +95,22 @@ DbError::Kind DbError::kindOf(const std::vector<long>& codes, long systemError) 
     return Kind::Other;
 }
 
-QString DbError::explained(Kind kind, const QString& reason) {
-    const QString sentence = whatHappened(kind);
-    if (sentence.isEmpty())
-        return reason;
+namespace {
+
+// The Polish sentence first, the engine's own words after it.
+QString withReason(const QString& sentence, const QString& reason) {
     return sentence + QStringLiteral("\n\nPowód podany przez bazę danych: ") + reason;
 }
 
+} // namespace
+
+QString DbError::explained(Kind kind, const QString& reason) {
+    const QString sentence = whatHappened(kind);
+    return sentence.isEmpty() ? reason : withReason(sentence, reason);
+}
+
 DbError DbError::explainedAs(const QString& sentence) const {
-    return DbError(errorKind,
-                   sentence + QStringLiteral("\n\nPowód podany przez bazę danych: ") + reportedText,
-                   reportedText, errorCodes, state);
+    return DbError(errorKind, withReason(sentence, reportedText), reportedText, errorCodes, state);
 }
 
 QString DbError::details() const {

@@ -106,10 +106,12 @@ QString existenceQuery(const QString& statement) {
     return {};
 }
 
-void runMigration(Connection& admin, const QString& script) {
+// Each statement is committed as it runs. A migration skips what a run stopped part-way
+// already created, so that it can be finished.
+void runStatements(Connection& admin, const QString& script, bool skipExisting) {
     Transaction t(admin, Transaction::Access::ReadWrite);
     for (const QString& statement : splitSqlScript(script)) {
-        const QString existence = existenceQuery(statement);
+        const QString existence = skipExisting ? existenceQuery(statement) : QString();
         if (!existence.isEmpty() && selectInt(admin, t, existence.toLatin1().constData()) > 0)
             continue;
         admin.executeSql(t.handle(), statement);
@@ -135,11 +137,7 @@ int currentVersion(Connection& admin) {
 }
 
 void runScript(Connection& admin, const QString& script) {
-    Transaction t(admin, Transaction::Access::ReadWrite);
-    for (const QString& statement : splitSqlScript(script)) {
-        admin.executeSql(t.handle(), statement);
-        t.commit();
-    }
+    runStatements(admin, script, false);
 }
 
 int migrate(Connection& admin, int upTo) {
@@ -149,7 +147,7 @@ int migrate(Connection& admin, int upTo) {
             continue;
         if (upTo > 0 && number > upTo)
             break;
-        runMigration(admin, readResource(path));
+        runStatements(admin, readResource(path), true);
         runScript(admin,
                   QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (%1)").arg(number));
         version = number;

@@ -40,12 +40,10 @@ void createDatabase(const ConnectionSettings& admin, bool demo, const Regional& 
             admin, demo ? databaseFile::Contents::WithDemoData : databaseFile::Contents::SchemaOnly,
             databaseFile::Durability::ForcedWrites, regional);
     } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Serwer nie utworzył bazy danych %1. Jej folder musi istnieć "
-                                     "i należeć do użytkownika firebird (install -d -o firebird "
-                                     "-g firebird -m 0700 FOLDER).\n\nPowód podany przez bazę "
-                                     "danych: %2")
-                          .arg(admin.databasePath, e.message()),
-                      e.codes(), e.sqlState());
+        throw e.explainedAs(QStringLiteral("Serwer nie utworzył bazy danych %1. Jej folder musi "
+                                           "istnieć i należeć do użytkownika firebird (install -d "
+                                           "-o firebird -g firebird -m 0700 FOLDER).")
+                                .arg(admin.databasePath));
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <exception>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -166,7 +165,6 @@ void logListFailure(const StoredProc& proc, int rowsRead, const std::exception& 
 // Reads a list result: the count column of the first row announces how many rows there are,
 // but reading also stops at the end of the result, so a wrong count never re-reads the last
 // row nor reads past it. Calls perRow(proc) for each row; returns the number of rows read.
-// A perRow that answers a bool stops the reading after a row it answers false for.
 template <typename PerRow>
 int readListRows(StoredProc& proc, const QString& countColumn, PerRow&& perRow) {
     if (proc.eof())
@@ -176,12 +174,7 @@ int readListRows(StoredProc& proc, const QString& countColumn, PerRow&& perRow) 
     for (; read < count; ++read) {
         if (read > 0 && !proc.next())
             break;
-        if constexpr (std::is_same_v<std::invoke_result_t<PerRow&, StoredProc&>, bool>) {
-            if (!perRow(proc))
-                return read + 1;
-        } else {
-            perRow(proc);
-        }
+        perRow(proc);
     }
     return read;
 }

@@ -113,7 +113,10 @@ TEST(MigrationTest, AScriptStoppedPartWayIsFinishedByTheNextStart) {
             const QString path = dir.filePath(QStringLiteral("przerwana.fdb"));
             {
                 Connection admin(pl);
-                admin.create(path, schema::adminUser, false);
+                ConnectionSettings local;
+                local.databasePath = path;
+                local.user = schema::adminUser;
+                admin.create(local, false);
                 if (version > 1)
                     schema::migrate(admin, version - 1);
                 Transaction t(admin, Transaction::Access::ReadWrite);
